@@ -1,0 +1,30 @@
+#pragma once
+// File operations on Windows-style paths. On Windows they go to the file system as they are; in
+// the native build a backslash is taken as the folder separator, so the same logic runs on a
+// temporary folder of the test machine.
+#include <string>
+
+namespace tk::fs {
+
+// The path as the file system of the running build wants it.
+std::wstring NativePath(const std::wstring& path);
+
+bool FileExists(const std::wstring& path);
+bool DirectoryExists(const std::wstring& path);
+// true when the file is gone afterwards.
+bool RemoveFile(const std::wstring& path);
+// Whole file as bytes; false when it cannot be read.
+bool ReadFileBytes(const std::wstring& path, std::string& bytes);
+// Writes the bytes to a temporary file in the same folder, then replaces the target with it, so
+// that an interrupted write never leaves a truncated file. false when it could not be written.
+bool WriteFileReplace(const std::wstring& path, const std::string& bytes);
+
+// Text up to and including the last '\\', '/' or ':' (empty when none).
+std::wstring ExtractFilePath(const std::wstring& path);
+// Text after the last '\\', '/' or ':'.
+std::wstring ExtractFileName(const std::wstring& path);
+// Removes one trailing backslash.
+std::wstring ExcludeTrailingBackslash(const std::wstring& path);
+std::wstring IncludeTrailingBackslash(const std::wstring& path);
+
+}  // namespace tk::fs

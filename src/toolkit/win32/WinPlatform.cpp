@@ -1,0 +1,93 @@
+#include "toolkit/win32/WinPlatform.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <winsock2.h>
+
+#include "toolkit/Form.h"
+
+namespace tk {
+namespace {
+
+HWND OwnerWindow() {
+    HWND h = GetActiveWindow();
+    return h;
+}
+
+}  // namespace
+
+void WinPlatform::MessageBeep(unsigned type) {
+    ::MessageBeep(type);
+}
+
+void WinPlatform::DebugOutput(const std::wstring& text) {
+    ::OutputDebugStringW(text.c_str());
+}
+
+int WinPlatform::SysMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
+    return ::MessageBoxW(OwnerWindow(), text.c_str(), caption.c_str(), flags);
+}
+
+void WinPlatform::ShowMessage(const std::wstring& text) {
+    ::MessageBoxW(OwnerWindow(), text.c_str(), Application::Instance().Title().c_str(), MB_OK);
+}
+
+int WinPlatform::MessageDlg(const std::wstring& text, MsgDlgType type, unsigned buttons, unsigned defaultButton) {
+    UINT flags = 0;
+    std::wstring caption;
+    switch (type) {
+        case MsgDlgType::Warning: flags |= MB_ICONWARNING; caption = L"Warning"; break;
+        case MsgDlgType::Error: flags |= MB_ICONERROR; caption = L"Error"; break;
+        case MsgDlgType::Information: flags |= MB_ICONINFORMATION; caption = L"Information"; break;
+        case MsgDlgType::Confirmation: flags |= MB_ICONQUESTION; caption = L"Confirm"; break;
+    }
+    if ((buttons & (mbYes | mbNo)) == (mbYes | mbNo)) {
+        flags |= MB_YESNO;
+        if (defaultButton == mbNo) flags |= MB_DEFBUTTON2;
+    } else {
+        flags |= MB_OK;
+    }
+    int r = ::MessageBoxW(OwnerWindow(), text.c_str(), caption.c_str(), flags);
+    switch (r) {
+        case IDYES: return mrYes;
+        case IDNO: return mrNo;
+        case IDCANCEL: return mrCancel;
+        default: return mrOk;
+    }
+}
+
+LocalTime WinPlatform::Now() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+}
+
+std::wstring WinPlatform::LocalHostName() {
+    char name[256] = {};
+    WSADATA wsa;
+    bool started = WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+    std::wstring result;
+    if (gethostname(name, sizeof(name)) == 0) {
+        for (const char* p = name; *p; ++p) result += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    }
+    if (started) WSACleanup();
+    return result;
+}
+
+int WinPlatform::ScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+int WinPlatform::ScreenHeight() {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
+bool WinPlatform::GetSpecialFolder(int csidl, std::wstring& path) {
+    wchar_t buf[MAX_PATH] = {};
+    HRESULT hr = SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buf);
+    if (FAILED(hr)) return false;
+    path = buf;
+    return true;
+}
+
+}  // namespace tk
