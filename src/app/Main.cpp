@@ -37,7 +37,5 @@ void TformMain::mnuAsSetByUserClick() {}
 void TformMain::Initialize() {}
 void TformMain::ShowAllMenuItems() {}
 void TformMain::HideSomeMenuItems() {}
-void TformMain::mnuMinimizeMountDriverWindowonConnectClick() {}
-void TformMain::mnuSetupMinimizeMountDriverWindowClick() {}
 void TformMain::mnuAboutClick() {}
 std::wstring SetHTMLFontColourStr(TColor) { return {}; }

@@ -9,7 +9,6 @@ void TformMain::cbConnectClick() {}
 void TformMain::btnSelectMountClick() {}
 void TformMain::Timer1Timer() {}
 void TformMain::Timer2Timer() {}
-bool TformMain::EnableTelescopeTracking() { return false; }
 void TformMain::ActivateSlewPort() {}
 void TformMain::ActivateSyncPort() {}
 void TformMain::ActivateCancelPort() {}
@@ -49,6 +48,4 @@ std::wstring TformMain::CheckPortsAndUncheckUseIfAConflict() { return {}; }
 std::wstring TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict() { return {}; }
 std::wstring TformMain::CheckAlternateKeysAndUncheckUseIfAConflict() { return {}; }
 void TformMain::ShowUpdateBanner() {}
-void TformMain::PreparePacket(const std::string&, std::string&, std::string&, double&, double&, bool& pResultOK) { pResultOK = false; }
 
-void SendPacket(tk::ClientSocket&, const TPacketToStellarium&) {}

@@ -1,0 +1,5 @@
+#include "app/Main.h"
+
+void TformMain::mnuMinimizeMountDriverWindowonConnectClick() {}
+
+void TformMain::mnuSetupMinimizeMountDriverWindowClick() {}
