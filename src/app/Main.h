@@ -219,6 +219,8 @@ public:
     void HideSomeMenuItems();
 
     // ---- mount connection and poll timers (bridge/MainBridge.cpp) ----
+    // Connects the events of the bridge's controls, timers and sockets to their handlers.
+    void BindBridgeEvents();
     bool IsTelescopeConnected();
     bool IsTelescopeConnectedWithMsg();
     bool IsStellariumConnected();
@@ -277,6 +279,8 @@ public:
     void ShowUpdateBanner();
 
     // ---- Stellarium process (stellarium_process/MainProcess.cpp) ----
+    // Connects the "Start Stellarium" button and the driver-window menu items to their handlers.
+    void BindProcessEvents();
     void RunStellarium();
     void btnStartStellariumClick();
 

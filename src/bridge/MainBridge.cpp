@@ -49,3 +49,5 @@ std::wstring TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict() { return {}; 
 std::wstring TformMain::CheckAlternateKeysAndUncheckUseIfAConflict() { return {}; }
 void TformMain::ShowUpdateBanner() {}
 
+
+void TformMain::BindBridgeEvents() {}

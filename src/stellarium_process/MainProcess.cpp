@@ -4,3 +4,5 @@ void TformMain::RunStellarium() {}
 void TformMain::btnStartStellariumClick() {}
 bool IsStellariumRunning() { return false; }
 void GiveStellariumFocus() {}
+
+void TformMain::BindProcessEvents() {}

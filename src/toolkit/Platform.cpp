@@ -17,6 +17,9 @@ public:
     int ScreenWidth() override { return 1920; }
     int ScreenHeight() override { return 1080; }
     bool GetSpecialFolder(int, std::wstring&) override { return false; }
+    void BringApplicationToFront() override {}
+    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
+    std::wstring ProgramFolder() override { return L""; }
 };
 
 SilentPlatform gSilent;

@@ -36,6 +36,14 @@ public:
     virtual int ScreenHeight() = 0;
     // SHGetFolderPathW for a CSIDL number (current path, folder not created); false on failure.
     virtual bool GetSpecialFolder(int csidl, std::wstring& path) = 0;
+    // Restores the application if it is minimised, brings it to the front and focuses the main
+    // window (when one exists).
+    virtual void BringApplicationToFront() = 0;
+    // The product version of the program's own version resource as "%u.%u.%u.%u"; raises when the
+    // program file has no version resource.
+    virtual std::wstring ProductVersion() = 0;
+    // The folder of the program file, with its trailing backslash.
+    virtual std::wstring ProgramFolder() = 0;
 };
 
 // The platform in use. Never null: a silent default is installed until something else is.

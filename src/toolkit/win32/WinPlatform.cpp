@@ -4,6 +4,9 @@
 #include <shlobj.h>
 #include <winsock2.h>
 
+#include <cwchar>
+
+#include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 
 namespace tk {
@@ -88,6 +91,42 @@ bool WinPlatform::GetSpecialFolder(int csidl, std::wstring& path) {
     if (FAILED(hr)) return false;
     path = buf;
     return true;
+}
+
+void WinPlatform::BringApplicationToFront() {
+    Form* main = Application::Instance().MainForm();
+    HWND h = main ? FindWindowW(nullptr, main->Caption().c_str()) : nullptr;
+    if (!h) return;
+    if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
+    SetForegroundWindow(h);
+    HWND popup = GetLastActivePopup(h);
+    BringWindowToTop(popup && IsWindowVisible(popup) ? popup : h);
+}
+
+std::wstring WinPlatform::ProductVersion() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    if (size == 0) throw Exception(L"No version information in " + std::wstring(path));
+    std::string data(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT len = 0;
+    if (!GetFileVersionInfoW(path, 0, size, data.data()) ||
+        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info)
+        throw Exception(L"No version information in " + std::wstring(path));
+    wchar_t buf[64];
+    swprintf(buf, 64, L"%u.%u.%u.%u", HIWORD(info->dwProductVersionMS), LOWORD(info->dwProductVersionMS),
+             HIWORD(info->dwProductVersionLS), LOWORD(info->dwProductVersionLS));
+    return buf;
+}
+
+std::wstring WinPlatform::ProgramFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p = path;
+    size_t i = p.find_last_of(L"\\/:");
+    return i == std::wstring::npos ? std::wstring() : p.substr(0, i + 1);
 }
 
 }  // namespace tk

@@ -16,6 +16,9 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
     bool GetSpecialFolder(int csidl, std::wstring& path) override;
+    void BringApplicationToFront() override;
+    std::wstring ProductVersion() override;
+    std::wstring ProgramFolder() override;
 };
 
 }  // namespace tk
