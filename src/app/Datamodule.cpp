@@ -1,5 +1,9 @@
 #include "app/Datamodule.h"
 
+#include "app/Utils.h"
+#include "toolkit/FileSys.h"
+#include "toolkit/IniFile.h"
+
 std::wstring uPathStellariumConfig;
 std::wstring uPathFilenameStellariumConfigFileIni;
 std::wstring uPathFileNameCvaneIni;
@@ -39,3 +43,51 @@ int uStellariumCustom_w = 0;
 int uStellariumCustom_h = 0;
 
 TdmDatamodule* dmDatamodule = nullptr;
+
+namespace Datamodule {
+
+std::wstring GetStellariumConfigPath() {
+    try {
+        const std::wstring appData = GetStandardFolder(TStandardFolder::sfApplicationData);
+        // Without the roaming folder the name would point at "\Stellarium" on the current drive.
+        if (appData.empty()) return L"";
+        const std::wstring folder = appData + L"\\Stellarium";
+        return tk::fs::DirectoryExists(folder) ? folder : std::wstring();
+    } catch (...) {
+        return L"";
+    }
+}
+
+std::wstring GetCorvaneIniName() {
+    const std::wstring folder = GetStellariumConfigPath();
+    if (folder.empty()) return L"";
+    return tk::fs::ExcludeTrailingBackslash(folder) + L"\\" + sCORVANE_CONFIG_FILENAME;
+}
+
+void ReadCorvaneSettingsFromINI(const std::wstring& pIniFileName) {
+    try {
+        TIniFile ini(pIniFileName);
+        const bool useCustomColours = ini.ReadBool(COLOUR_SETTINGS, L"UseCustomColours_Checked", true);
+        uCustomBackgroundColour = ini.ReadInteger(COLOUR_SETTINGS, L"CustomBackgroundColour", 0);
+        uCurrentBackgroundColour = useCustomColours ? uCustomBackgroundColour : 1;
+    } catch (...) {
+    }
+}
+
+}  // namespace Datamodule
+
+TdmDatamodule::TdmDatamodule() {
+    DataModuleCreate();
+}
+
+void TdmDatamodule::DataModuleCreate() {
+    const std::wstring iniName = Datamodule::GetCorvaneIniName();
+    if (!iniName.empty() && tk::fs::FileExists(iniName))
+        Datamodule::ReadCorvaneSettingsFromINI(iniName);
+    else
+        uCurrentBackgroundColour = 0;
+    uFormHeight = 500;
+    uFormWidth = 500;
+    uFormLeft = 0;
+    uFormTop = 0;
+}

@@ -1,41 +1,725 @@
 #include "app/Main.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "app/Datamodule.h"
+#include "app/MainHooks.h"
+#include "app/Utils.h"
+#include "bridge/Ascom.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/uMenu_Utils.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Platform.h"
+
 TformMain* formMain = nullptr;
+std::unique_ptr<TMenuBrush> gBrush;
+std::unique_ptr<TStringList> gAltKeyOptions;
 
-TformMain::TformMain() : tk::Form(L"formMain") {}
+TMainWindowHooks& MainWindowHooks() {
+    static TMainWindowHooks hooks;
+    return hooks;
+}
 
-TformMain::~TformMain() = default;
+namespace {
 
-void TformMain::FormCreate() {}
-void TformMain::FormDestroy() {}
-void TformMain::FormShow() {}
-void TformMain::JvToolBar1MouseEnter() {}
+const std::wstring kTitle = L"Corvane";
+const std::wstring kReducedCaption = kTitle + L" (left click here to restore window)";
+const std::wstring kRestoreCaption = kTitle + L" (right click here to move, left click to reduce)";
+
+constexpr int HTCAPTION_ = 2;
+constexpr int kToolBarHeight = 10;
+constexpr int kStatusLineHeight = 22;
+constexpr int kMaxWidth = 700;
+constexpr int kMaxHeight = 840;
+
+// The update banner: the dq pieces are double quotes of the HTML text itself.
+const std::wstring kUpdateBannerHtml =
+    L"<b><FONT color=\"#0000\" size=1 >Configuration settings need to be sent to Stellarium, click<br></FONT>"
+    L"&nbsp;<FONT color=\"#FF0000\">\"Update Stellarium Configuration\"<br></FONT>"
+    L"<FONT color=\"#000000\" size=1>button and restart Stellarium if currently running.</FONT></b>";
+
+// The controls of one command (slew, sync or cancel) across the small groups.
+struct TCommandControls {
+    tk::Label* portLabel;
+    tk::SpinEdit* port;
+    tk::ComboBox* primaryKey;
+    tk::ComboBox* altKey;
+    tk::CheckBox* usePrimaryKey;
+    tk::CheckBox* useAltKey;
+    tk::ServerSocket* socket;
+    void (TformMain::*activatePort)();
+};
+
+std::array<TCommandControls, 3> Commands(TformMain& f) {
+    return {{
+        {&f.labSlewPortNumber, &f.editPortSlew, &f.cmbSlewPrimaryKey, &f.cmbSlewAltKey, &f.cbUseSlewPrimaryKey,
+         &f.cbUseSlewAltKey, &f.ServerSocketSlew, &TformMain::ActivateSlewPort},
+        {&f.labSyncPortNumber, &f.editPortSync, &f.cmbSyncPrimaryKey, &f.cmbSyncAltKey, &f.cbUseSyncPrimaryKey,
+         &f.cbUseSyncAltKey, &f.ServerSocketSync, &TformMain::ActivateSyncPort},
+        {&f.labCancelPortNumber, &f.editPortCancel, &f.cmbCancelPrimaryKey, &f.cmbCancelAltKey,
+         &f.cbUseCancelPrimaryKey, &f.cbUseCancelAltKey, &f.ServerSocketCancel, &TformMain::ActivateCancelPort},
+    }};
+}
+
+// The controls whose colours a scheme sets, in the order it sets them.
+std::vector<tk::Control*> ColouredControls(TformMain& f) {
+    std::vector<tk::Control*> v = {&f.edtMountID,       &f.cbConnect,          &f.rbJ2000,
+                                   &f.rbJNOW,           &f.btnSelectMount,     &f.btnStartStellarium,
+                                   &f.labTelecopeLabel, &f.labHost,            &f.edtTelescopeLabel,
+                                   &f.btnSetupStellarium};
+    for (const TCommandControls& c : Commands(f))
+        v.insert(v.end(), {c.portLabel, c.port, c.primaryKey, c.altKey, c.usePrimaryKey, c.useAltKey});
+    v.insert(v.end(), {&f.edtHost, &f.esbarGeneralInfo, &f.esbarServerSlew, &f.esbarServerSync, &f.esbarServerCancel,
+                       &f.esbarScope, &f.btnAckOpeningMsg, &f.cbDontShowThisMessageAgain});
+    return v;
+}
+
+// The 34 controls whose text weight "Use Bright Bold Text" switches, in the order it switches them.
+std::vector<tk::Control*> WeightedControls(TformMain& f) {
+    std::vector<tk::Control*> v = {&f.edtMountID, &f.btnSelectMount,     &f.cbConnect,        &f.rbJ2000,
+                                   &f.rbJNOW,     &f.btnStartStellarium, &f.labTelecopeLabel, &f.edtTelescopeLabel};
+    for (const TCommandControls& c : Commands(f))
+        v.insert(v.end(), {c.portLabel, c.port, c.primaryKey, c.altKey, c.usePrimaryKey, c.useAltKey});
+    v.insert(v.end(), {&f.labHost, &f.edtHost, &f.btnSetupStellarium, &f.esbarServerSlew, &f.esbarServerSync,
+                       &f.esbarServerCancel, &f.esbarScope, &f.esbarGeneralInfo});
+    return v;
+}
+
+// Status lines from top to bottom.
+std::array<tk::StatusLine*, 5> StatusLines(TformMain& f) {
+    return {&f.esbarServerSlew, &f.esbarServerSync, &f.esbarServerCancel, &f.esbarScope, &f.esbarGeneralInfo};
+}
+
+// The small groups inside grpStellariumConfig take its caption font, as children that keep their
+// parent's font do.
+void FollowStellariumConfigFont(TformMain& f) {
+    for (tk::GroupBox* g : {&f.grpPortNumbers, &f.grpPrimaryKeys, &f.grpAltKeys}) {
+        g->SetFontColor(f.grpStellariumConfig.Font().color);
+        g->SetFontBold(f.grpStellariumConfig.Font().bold);
+    }
+}
+
+// Designed client area of the main window; the window binding lays the aligned controls out
+// again for the real one.
+constexpr int kDesignClientWidth = 534;
+constexpr int kDesignClientHeight = 592;
+
+// The top strip, the status lines stacked at the bottom edge, and the two views between them.
+void BuildFrame(TformMain& f) {
+    f.JvToolBar1.SetBounds(0, 0, kDesignClientWidth, kToolBarHeight);
+    f.JvToolBar1.SetAlign(tk::TAlign::Top);
+    auto lines = StatusLines(f);
+    int top = kDesignClientHeight - kStatusLineHeight * static_cast<int>(lines.size());
+    for (tk::StatusLine* s : lines) {
+        tk::TFont font = s->Font();
+        font.name = L"Courier New";
+        font.height = 11;
+        s->SetFont(font);
+        s->SetCaption(s->Name());
+        s->SetBounds(0, top, kDesignClientWidth, kStatusLineHeight);
+        s->SetAlign(tk::TAlign::Bottom);
+        top += kStatusLineHeight;
+    }
+    const int viewHeight = kDesignClientHeight - kToolBarHeight - kStatusLineHeight * static_cast<int>(lines.size());
+    for (tk::Panel* p : {&f.Panel1, &f.Panel2}) p->SetBounds(0, kToolBarHeight, kDesignClientWidth, viewHeight);
+}
+
+void SetSmallGroupRow(tk::Control& c, int left, int rowTop, int width, int height, int drop) {
+    c.SetBounds(left, rowTop + drop, width, height);
+}
+
+void BuildWorkingView(TformMain& f) {
+    f.Panel1.SetCaption(L"");
+
+    f.grpAscom.SetCaption(L"ASCOM Scope Driver ");
+    f.grpAscom.SetFontColor(clBlue);
+    f.grpAscom.SetBounds(8, 27, 569, 72);
+    f.btnSelectMount.SetCaption(L"Select mount");
+    f.btnSelectMount.SetBounds(13, 18, 99, 24);
+    f.edtMountID.SetBounds(127, 19, 155, 21);
+    f.edtMountID.SetTabStop(false);
+    f.edtMountID.SetReadOnly(true);
+    f.cbConnect.SetCaption(L"Connect");
+    f.cbConnect.SetBounds(288, 23, 95, 17);
+    f.cbConnect.SetHint(L"Check this box to enable telescope\r\ncontrol via the selected ASCOM driver.");
+    // A plain frame behind the radio buttons, without caption or edges: nothing of it shows.
+    f.GroupBox1.SetBounds(8, 46, 279, 25);
+    f.GroupBox1.SetVisible(false);
+    f.rbJ2000.SetCaption(L"Use J2000");
+    f.rbJ2000.SetBounds(16, 50, 96, 17);
+    f.rbJ2000.SetChecked(true);
+    f.rbJNOW.SetCaption(L"Use JNOW");
+    f.rbJNOW.SetBounds(127, 50, 135, 17);
+
+    f.grpStartStellarium.SetCaption(L"");
+    f.grpStartStellarium.SetBounds(8, 92, 569, 41);
+    f.btnStartStellarium.SetCaption(L"Start Stellarium");
+    f.btnStartStellarium.SetBounds(13, 9, 108, 25);
+    f.labHost.SetCaption(L"Host: ");
+    f.labHost.alignRight = true;
+    f.labHost.SetBounds(203, 14, 52, 13);
+    f.edtHost.SetCaption(L"localhost");
+    f.edtHost.SetTabStop(false);
+    f.edtHost.SetBounds(265, 11, 108, 21);
+
+    f.grpStellariumConfig.SetCaption(L"Stellarium Interface Configuration ");
+    f.grpStellariumConfig.SetBounds(8, 136, 569, 302);
+    f.labTelecopeLabel.SetCaption(L"Telescope Label: ");
+    f.labTelecopeLabel.alignRight = true;
+    f.labTelecopeLabel.SetBounds(48, 22, 105, 13);
+    f.edtTelescopeLabel.SetCaption(L"Telescope");
+    f.edtTelescopeLabel.SetBounds(166, 18, 108, 21);
+    f.btnSetupStellarium.SetCaption(L"Update Stellarium Configuration...");
+    f.btnSetupStellarium.SetBounds(110, 168, 210, 25);
+    f.labUpdateStellariumNeeded.SetBounds(11, 202, 355, 68);
+    f.labUpdateStellariumNeeded.borderWhenFocused = true;
+    f.labUpdateStellariumNeeded.acceptsInput = false;
+    f.labUpdateStellariumNeeded.SetTabStop(false);
+    f.labUpdateStellariumNeeded.SetVisible(false);
+
+    f.grpPortNumbers.SetCaption(L" Port Numbers ");
+    f.grpPortNumbers.SetBounds(10, 50, 143, 106);
+    f.grpPrimaryKeys.SetCaption(L"Primary Keys");
+    f.grpPrimaryKeys.SetBounds(158, 49, 146, 106);
+    f.grpAltKeys.SetCaption(L" Alternate Keys ");
+    f.grpAltKeys.SetBounds(309, 50, 212, 106);
+
+    const int rowTops[3] = {17, 44, 71};
+    const wchar_t* portCaptions[3] = {L"Slew: ", L"Sync: ", L"Cancel: "};
+    const double portValues[3] = {10000, 10002, 10003};
+    const wchar_t* primaryTexts[3] = {L"8", L"3", L"5"};
+    const std::vector<std::wstring> digits = {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"};
+    int i = 0;
+    for (const TCommandControls& c : Commands(f)) {
+        const int top = rowTops[i];
+        c.portLabel->SetCaption(portCaptions[i]);
+        c.portLabel->alignRight = true;
+        SetSmallGroupRow(*c.portLabel, 9, top, 55, 13, 4);
+        c.port->SetRange(10000, 10100);
+        c.port->SetValue(portValues[i]);
+        SetSmallGroupRow(*c.port, 68, top, 62, 21, 0);
+        c.primaryKey->SetItems(digits);
+        c.primaryKey->SetText(primaryTexts[i]);
+        SetSmallGroupRow(*c.primaryKey, 15, top, 33, 21, 0);
+        c.usePrimaryKey->SetCaption(L"Use");
+        c.usePrimaryKey->SetChecked(true);
+        SetSmallGroupRow(*c.usePrimaryKey, 54, top, 75, 17, 2);
+        c.altKey->dropDownWidth = 125;
+        SetSmallGroupRow(*c.altKey, 10, top, 103, 21, 0);
+        c.useAltKey->SetCaption(L"Use");
+        c.useAltKey->SetChecked(true);
+        SetSmallGroupRow(*c.useAltKey, 119, top, 84, 17, 2);
+        ++i;
+    }
+}
+
+void BuildConditionsView(TformMain& f) {
+    f.Panel2.SetColor(clBlack);
+    f.Panel2.SetFontColor(clBlack);
+    f.Panel2.SetVisible(false);
+    f.HtmlCredit2.SetBounds(13, 6, 350, 436);
+    f.HtmlCredit2.acceptsInput = false;
+    f.ScrollBar1.SetBounds(446, 8, 22, 435);
+    f.ScrollBar1.SetMin(0);
+    f.ScrollBar1.SetMax(1000);
+    f.ScrollBar1.smallChange = 1;
+    f.ScrollBar1.largeChange = 1;
+    f.btnAckOpeningMsg.SetCaption(L"I have read and understand the conditions");
+    f.btnAckOpeningMsg.SetBounds(29, 447, 279, 25);
+    f.btnAckOpeningMsg.SetFontBold(true);
+    f.btnAckOpeningMsg.isDefault = true;
+    f.cbDontShowThisMessageAgain.SetCaption(L"Don't show this message again");
+    f.cbDontShowThisMessageAgain.SetBounds(31, 479, 274, 17);
+    f.cbDontShowThisMessageAgain.SetFontBold(true);
+    f.cbDontShowThisMessageAgain.SetFontColor(clRed);
+    f.cbDontShowThisMessageAgain.SetColor(clBlack);
+}
+
+// Each item is drawn by its own handler with the colours current at that moment.
+void BindMenuPainters(TformMain& f) {
+    auto barItem = [](tk::MenuItem& item) {
+        item.onDrawItem = [&item](tk::Canvas& canvas, const TRect& rect, bool selected) {
+            const TRect r = rect;
+            DrawMainMenuItem(item, canvas, r, selected, uCurrentBackgroundColour, uCurrentFontColour, clBlack);
+        };
+    };
+    auto listItem = [](tk::MenuItem& item) {
+        item.onDrawItem = [&item](tk::Canvas& canvas, const TRect& rect, bool selected) {
+            const TRect r = rect;
+            DrawSubMenuItem(item, canvas, r, selected, uCurrentBackgroundColour, uCurrentFontColour, clBlack);
+        };
+    };
+    std::function<void(tk::MenuItem&)> bind = [&](tk::MenuItem& item) {
+        for (tk::MenuItem* child : item.Items()) {
+            if (child->IsSeparator()) continue;
+            if (child == &f.mnuBlank) continue;
+            if (child->Parent() == &f.MainMenu1 || child == &f.menuManual || child == &f.mnuAbout)
+                barItem(*child);
+            else
+                listItem(*child);
+            bind(*child);
+        }
+    };
+    bind(f.MainMenu1);
+    f.mnuBlank.onDrawItem = [&f](tk::Canvas& canvas, const TRect& rect, bool) {
+        const TRect r = rect;
+        DrawLastMenuItem(canvas, r, f.Width() + 150, uCurrentBackgroundColour);
+    };
+}
+
+void BindMenuClicks(TformMain& f) {
+    f.mnuExit.onClick = [&f] { f.Close(); };
+    f.mnuUseDefaultColours.onClick = [&f] { f.mnuUseDefaultColoursClick(); };
+    f.mnuUseCustomColours.onClick = [&f] { f.mnuUseCustomColoursClick(); };
+    f.mnuSetCustomColoursToBlackAndRed.onClick = [&f] { f.mnuSetCustomColoursToBlackAndRedClick(); };
+    f.mnuSetCustomFontColor.onClick = [&f] { f.mnuSetCustomFontColorClick(); };
+    f.mnuSetCustomBackgroundColour.onClick = [&f] { f.mnuSetCustomBackgroundColourClick(); };
+    f.mnuBrightBoldText.onClick = [&f] { f.mnuBrightBoldTextClick(); };
+    f.mnuAutoMinimizeCvaneWindowOnConnect.onClick = [&f] { f.mnuAutoMinimizeCvaneWindowOnConnectClick(); };
+    f.mnuEnableMinimizeCvaneWindowOptions.onClick = [&f] { f.mnuEnableMinimizeCvaneWindowOptionsClick(); };
+    f.mnuUpperLeft.onClick = [&f] { f.mnuUpperLeftClick(); };
+    f.mnuLowerLeft.onClick = [&f] { f.mnuLowerLeftClick(); };
+    f.mnuUpperRight.onClick = [&f] { f.mnuUpperRightClick(); };
+    f.mnuLowerRight.onClick = [&f] { f.mnuLowerRightClick(); };
+    f.mnuAsSetByUser.onClick = [&f] { f.mnuAsSetByUserClick(); };
+    f.mnuAbout.onClick = [&f] { f.mnuAboutClick(); };
+    f.mnuBlank.onClick = [&f] { f.mnuBlankClick(); };
+}
+
+void BuildMenu(TformMain& f) {
+    for (tk::MenuItem* hidden : {&f.mnuDisableCurrentlySlewingMessage, &f.N6, &f.mnuRemoveAllDefaultFunctionKeyShortcuts,
+                                 &f.mnuRestoreAllDefaultFunctionKeyShortcuts})
+        hidden->SetVisible(false);
+    BindMenuPainters(f);
+    BindMenuClicks(f);
+    f.SetMenu(&f.MainMenu1);
+}
+
+void BindFormEvents(TformMain& f) {
+    f.onShow = [&f] { f.FormShow(); };
+    f.onPaint = [&f] { f.FormPaint(); };
+    f.messages.onNcLButtonDown = [&f](int hitTest) { f.WMNCLBUTTONDOWN(hitTest); };
+    f.messages.onGetMinMaxInfo = [&f](int& minW, int& minH, int& maxW, int& maxH) {
+        f.WMGetMinMaxInfo(minW, minH, maxW, maxH);
+    };
+    f.messages.onExitSizeMove = [&f] { f.WMExitSizeMove(); };
+    f.JvToolBar1.onMouseEnter = [&f] { f.JvToolBar1MouseEnter(); };
+}
+
+// The creation handler runs as the message loop runs handlers: an exception ends it at that step
+// and reaches the application-wide handler, which its first step installs.
+void RunCreationHandler(TformMain& f) {
+    try {
+        f.FormCreate();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        tk::Application& app = tk::Application::Instance();
+        if (!app.onException) throw;
+        app.onException(&f, e);
+    }
+}
+
+int TruncToInt(double v) {
+    const double t = std::trunc(v);
+    if (!(t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max()))
+        throw ERangeError(L"Range check error");
+    return static_cast<int>(t);
+}
+
+// Checks the item, or unchecks it when it was checked; at most one position item stays checked.
+void TogglePositionItem(TformMain& f, tk::MenuItem& item) {
+    item.SetChecked(!item.Checked());
+    if (!item.Checked()) return;
+    for (tk::MenuItem* other : {&f.mnuUpperLeft, &f.mnuLowerLeft, &f.mnuUpperRight, &f.mnuLowerRight, &f.mnuAsSetByUser})
+        if (other != &item) other->SetChecked(false);
+}
+
+TReducedPlace CheckedReducedPlace(TformMain& f) {
+    if (f.mnuUpperLeft.Checked()) return TReducedPlace::UpperLeft;
+    if (f.mnuLowerLeft.Checked()) return TReducedPlace::LowerLeft;
+    if (f.mnuUpperRight.Checked()) return TReducedPlace::UpperRight;
+    if (f.mnuLowerRight.Checked()) return TReducedPlace::LowerRight;
+    if (f.mnuAsSetByUser.Checked()) return TReducedPlace::AsSetByUser;
+    return TReducedPlace::None;
+}
+
+constexpr tk::TBorderIcons kSystemMenuOnly{true, false, false};
+constexpr tk::TBorderIcons kSystemMenuAndMinimize{true, true, false};
+
+}  // namespace
+
+TPoint ReducedWindowPlace(TReducedPlace place, int screenWidth, int screenHeight, int formLeft, int formTop) {
+    // The strip keeps 10 pixels from the right edge and its own height plus 40 from the bottom.
+    const int right = screenWidth - (MIN_WIDTH + 10);
+    const int lower = screenHeight - (MINIMIZED_HEIGHT + 40);
+    switch (place) {
+        case TReducedPlace::UpperLeft: return {0, 0};
+        case TReducedPlace::LowerLeft: return {0, lower};
+        case TReducedPlace::UpperRight: return {right, 0};
+        case TReducedPlace::LowerRight: return {right, lower};
+        case TReducedPlace::AsSetByUser: return {formLeft, formTop};
+        case TReducedPlace::None: break;
+    }
+    return {0, 0};
+}
+
+std::wstring BuildTag(const std::wstring& productVersion) {
+    const size_t dot = productVersion.find_last_of(L'.');
+    const std::wstring build = dot == std::wstring::npos ? productVersion : productVersion.substr(dot + 1);
+    return build.empty() ? kTitle : kTitle + L" build " + build;
+}
+
+// ---- creation and destruction ----------------------------------------------------------------
+
+TformMain::TformMain() : tk::Form(L"formMain") {
+    formMain = this;
+    SetCaption(L"formMain");
+    SetBounds(100, 50, FORM_WIDTH_RUN, FORM_HEIGHT_RUN);
+    SetBorderIcons(tk::TBorderIcons{false, false, false});
+
+    BuildFrame(*this);
+    BuildWorkingView(*this);
+    BuildConditionsView(*this);
+
+    Timer1.SetInterval(500);
+    Timer1.SetEnabled(true);
+    Timer2.SetInterval(500);
+    Timer2.SetEnabled(false);
+    ServerSocketSlew.SetPort(10001);
+    ServerSocketSync.SetPort(10002);
+    ServerSocketCancel.SetPort(10003);
+
+    BuildMenu(*this);
+    BindFormEvents(*this);
+    BindBridgeEvents();
+    BindProcessEvents();
+
+    RunCreationHandler(*this);
+}
+
+TformMain::~TformMain() {
+    FormDestroy();
+    tk::Application& app = tk::Application::Instance();
+    if (app.MainForm() == this) app.SetMainForm(nullptr);
+    app.onException = nullptr;
+    if (formMain == this) formMain = nullptr;
+}
+
+void TformMain::FormCreate() {
+    tk::Application::Instance().onException = [this](tk::Control* Sender, const std::exception& E) {
+        JclExceptionHandler(Sender, E);
+    };
+    uActualVersion = tk::GetPlatform().ProductVersion();
+    SetCaption(kTitle);
+    SetHeight(FORM_HEIGHT_RUN);
+    SetWidth(FORM_WIDTH_RUN);
+    FIsClientConnected = false;
+    edtMountID.SetText(L"");
+    edtMountID.SetReadOnly(true);
+    ServerSocketSlew.SetActive(false);
+    ServerSocketSync.SetActive(false);
+    ServerSocketCancel.SetActive(false);
+    uCorvaneINIfileHasBeenDeleted = false;
+    uFormIsMinimized = false;
+    labUpdateStellariumNeeded.LoadFromString(kUpdateBannerHtml);
+    gAltKeyOptions = std::make_unique<TStringList>();
+    SetMenuBackgroundColor();
+}
+
+void TformMain::FormDestroy() {
+    if (AscomTelescope) {
+        TAscomTelescope* telescope = AscomTelescope;
+        AscomTelescope = nullptr;
+        delete telescope;
+    }
+    gAltKeyOptions.reset();
+    gBrush.reset();
+}
+
+void TformMain::FormShow() {
+    SetTag(0);
+    ActivateMainMenu(*this);
+    uPathStellariumConfig = Datamodule::GetStellariumConfigPath();
+    // The colours of a first start, before any settings file exists: the custom scheme in black
+    // and red, bright bold text.
+    uCustomBackgroundColour = clBlack;
+    uCustomFontColour = clRed;
+    uCustomPanelColour = clRed;
+    uCurrentBackgroundColour = clBlack;
+    uCurrentFontColour = clRed;
+    mnuUseDefaultColours.SetChecked(false);
+    mnuUseCustomColours.SetChecked(true);
+    mnuBrightBoldText.SetChecked(true);
+    BrightBoldText();
+    SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
+    Initialize();
+    SetTag(1);
+}
+
+void TformMain::JvToolBar1MouseEnter() {
+    if (MainWindowHooks().setForegroundWindow) MainWindowHooks().setForegroundWindow(*this);
+    ActivateMainMenu(*this);
+}
+
 void TformMain::mnuBlankClick() {}
+
 void TformMain::JclExceptionHandler(tk::Control*, const std::exception&) {}
-void TformMain::SetColors(TColor, TColor, TColor) {}
-void TformMain::BrightBoldText() {}
-void TformMain::DimUnBoldText() {}
-void TformMain::SetMenuBackgroundColor() {}
-void TformMain::FormPaint() {}
-void TformMain::mnuUseDefaultColoursClick() {}
-void TformMain::mnuUseCustomColoursClick() {}
-void TformMain::mnuSetCustomColoursToBlackAndRedClick() {}
-void TformMain::mnuSetCustomFontColorClick() {}
-void TformMain::mnuSetCustomBackgroundColourClick() {}
-void TformMain::mnuBrightBoldTextClick() {}
-void TformMain::PositionMinimizedForm() {}
-void TformMain::WMNCLBUTTONDOWN(int) {}
-void TformMain::WMGetMinMaxInfo(int&, int&, int&, int&) {}
-void TformMain::WMExitSizeMove() {}
-void TformMain::mnuEnableMinimizeCvaneWindowOptionsClick() {}
-void TformMain::mnuAutoMinimizeCvaneWindowOnConnectClick() {}
-void TformMain::mnuUpperLeftClick() {}
-void TformMain::mnuLowerLeftClick() {}
-void TformMain::mnuUpperRightClick() {}
-void TformMain::mnuLowerRightClick() {}
-void TformMain::mnuAsSetByUserClick() {}
-void TformMain::Initialize() {}
-void TformMain::ShowAllMenuItems() {}
-void TformMain::HideSomeMenuItems() {}
-void TformMain::mnuAboutClick() {}
-std::wstring SetHTMLFontColourStr(TColor) { return {}; }
+
+void TformMain::mnuAboutClick() {
+    DisplayAbout();
+}
+
+// ---- colours and text weight -------------------------------------------------------------------
+
+void TformMain::SetColors(TColor pPanelFontColor, TColor pBackgroundColor, TColor pFontColor) {
+    SetColor(pBackgroundColor);
+    SetFontColor(pFontColor);
+    MainMenu1.Refresh();
+    uHTMLfontColour = SetHTMLFontColourStr(pFontColor);
+    HtmlCredit2.defaultBackground = pBackgroundColor;
+    HtmlCredit2.Invalidate();
+    JvToolBar1.SetColor(pBackgroundColor);
+    grpStartStellarium.SetFontColor(pPanelFontColor);
+    grpAscom.SetFontColor(pFontColor);
+    grpStellariumConfig.SetFontColor(pFontColor);
+    for (tk::Control* c : ColouredControls(*this)) {
+        c->SetColor(pBackgroundColor);
+        c->SetFontColor(pFontColor);
+    }
+    // What keeps the window's colour: the working view, its groups and the radio frame.
+    for (tk::Control* c : std::initializer_list<tk::Control*>{&Panel1, &grpAscom, &GroupBox1, &grpStartStellarium,
+                                                              &grpStellariumConfig, &grpPortNumbers,
+                                                              &grpPrimaryKeys, &grpAltKeys})
+        c->SetColor(pBackgroundColor);
+    Panel1.SetFontColor(pFontColor);
+    FollowStellariumConfigFont(*this);
+}
+
+void TformMain::BrightBoldText() {
+    grpAscom.SetFontBold(true);
+    grpStellariumConfig.SetFontBold(true);
+    FollowStellariumConfigFont(*this);
+    for (tk::Control* c : WeightedControls(*this)) c->SetFontBold(true);
+}
+
+void TformMain::DimUnBoldText() {
+    for (tk::Control* c : WeightedControls(*this)) c->SetFontBold(false);
+}
+
+void TformMain::SetMenuBackgroundColor() {
+    if (!gBrush) gBrush = std::make_unique<TMenuBrush>();
+    gBrush->Color = uCurrentBackgroundColour;
+    MainMenu1.SetBackgroundColor(gBrush->Color);
+}
+
+void TformMain::FormPaint() {
+    SetMenuBackgroundColor();
+}
+
+void TformMain::mnuUseDefaultColoursClick() {
+    mnuUseDefaultColours.SetChecked(true);
+    mnuUseCustomColours.SetChecked(false);
+    uCurrentBackgroundColour = 1;
+    uCurrentFontColour = InvertColor(1);
+    SetColors(clWindowText, 1, clWhite);
+}
+
+void TformMain::mnuUseCustomColoursClick() {
+    mnuUseDefaultColours.SetChecked(false);
+    mnuUseCustomColours.SetChecked(true);
+    uCurrentBackgroundColour = uCustomBackgroundColour;
+    uCurrentFontColour = uCustomFontColour;
+    SetColors(uCustomPanelColour, uCustomBackgroundColour, uCustomFontColour);
+}
+
+void TformMain::mnuSetCustomColoursToBlackAndRedClick() {
+    mnuUseDefaultColours.SetChecked(false);
+    mnuUseCustomColours.SetChecked(true);
+    uCustomPanelColour = clRed;
+    uCustomBackgroundColour = clBlack;
+    uCustomFontColour = clRed;
+    uCurrentBackgroundColour = clBlack;
+    uCurrentFontColour = clRed;
+    SetColors(clRed, clBlack, clRed);
+}
+
+void TformMain::mnuSetCustomFontColorClick() {
+    TColor chosen = clBlack;
+    auto& run = MainWindowHooks().executeColorDialog;
+    if (!run || !run(chosen)) return;
+    uCustomFontColour = chosen;
+    uCurrentFontColour = chosen;
+    SetColors(uCustomPanelColour, uCustomBackgroundColour, chosen);
+}
+
+void TformMain::mnuSetCustomBackgroundColourClick() {
+    TColor chosen = clBlack;
+    auto& run = MainWindowHooks().executeColorDialog;
+    if (!run || !run(chosen)) return;
+    uCustomPanelColour = chosen;
+    uCustomBackgroundColour = chosen;
+    uCurrentBackgroundColour = chosen;
+    SetColors(chosen, chosen, uCustomFontColour);
+}
+
+void TformMain::mnuBrightBoldTextClick() {
+    mnuBrightBoldText.SetChecked(!mnuBrightBoldText.Checked());
+    if (mnuBrightBoldText.Checked())
+        BrightBoldText();
+    else
+        DimUnBoldText();
+}
+
+// ---- reduced window ----------------------------------------------------------------------------
+
+void TformMain::PositionMinimizedForm() {
+    uFormIsMinimized = true;
+    SetHeight(MINIMIZED_HEIGHT);
+    SetWidth(MIN_WIDTH);
+    SetCaption(kReducedCaption);
+    tk::Platform& platform = tk::GetPlatform();
+    const TPoint p = ReducedWindowPlace(CheckedReducedPlace(*this), platform.ScreenWidth(), platform.ScreenHeight(),
+                                        uFormLeft, uFormTop);
+    SetLeft(p.x);
+    SetTop(p.y);
+}
+
+void TformMain::WMNCLBUTTONDOWN(int hitTest) {
+    if (!mnuEnableMinimizeCvaneWindowOptions.Checked()) {
+        SetLeft(uFormLeft);
+        SetTop(uFormTop);
+        return;
+    }
+    if (hitTest != HTCAPTION_) return;
+    // The height alone tells the full window from the strip.
+    if (Height() > 50) {
+        uFormHeight = Height();
+        uFormWidth = Width();
+        uFormTop = Top();
+        uFormLeft = Left();
+        PositionMinimizedForm();
+    } else {
+        // The flag goes down before the full size is applied, so the size limits allow it.
+        uFormIsMinimized = false;
+        SetCaption(kRestoreCaption);
+        SetHeight(uFormHeight);
+        SetWidth(uFormWidth);
+        SetTop(uFormTop);
+        SetLeft(uFormLeft);
+    }
+}
+
+void TformMain::WMGetMinMaxInfo(int& minW, int& minH, int& maxW, int& maxH) {
+    if (uFormIsMinimized) return;
+    minW = MIN_WIDTH;
+    minH = MIN_HEIGHT;
+    maxW = kMaxWidth;
+    maxH = kMaxHeight;
+}
+
+void TformMain::WMExitSizeMove() {
+    uFormLeft = Left();
+    uFormTop = Top();
+}
+
+void TformMain::mnuEnableMinimizeCvaneWindowOptionsClick() {
+    mnuEnableMinimizeCvaneWindowOptions.SetChecked(!mnuEnableMinimizeCvaneWindowOptions.Checked());
+    if (mnuEnableMinimizeCvaneWindowOptions.Checked()) {
+        SetBorderIcons(kSystemMenuOnly);
+        return;
+    }
+    mnuAutoMinimizeCvaneWindowOnConnect.SetChecked(false);
+    SetCaption(kTitle);
+    SetBorderIcons(kSystemMenuAndMinimize);
+    for (tk::MenuItem* m : {&mnuUpperLeft, &mnuLowerLeft, &mnuUpperRight, &mnuLowerRight}) m->SetChecked(false);
+    mnuAsSetByUser.SetChecked(true);
+}
+
+void TformMain::mnuAutoMinimizeCvaneWindowOnConnectClick() {
+    mnuAutoMinimizeCvaneWindowOnConnect.SetChecked(!mnuAutoMinimizeCvaneWindowOnConnect.Checked());
+    if (!mnuAutoMinimizeCvaneWindowOnConnect.Checked()) return;
+    SetBorderIcons(kSystemMenuOnly);
+    mnuEnableMinimizeCvaneWindowOptions.SetChecked(true);
+}
+
+void TformMain::mnuUpperLeftClick() {
+    TogglePositionItem(*this, mnuUpperLeft);
+}
+
+void TformMain::mnuLowerLeftClick() {
+    TogglePositionItem(*this, mnuLowerLeft);
+}
+
+void TformMain::mnuUpperRightClick() {
+    TogglePositionItem(*this, mnuUpperRight);
+}
+
+void TformMain::mnuLowerRightClick() {
+    TogglePositionItem(*this, mnuLowerRight);
+}
+
+void TformMain::mnuAsSetByUserClick() {
+    TogglePositionItem(*this, mnuAsSetByUser);
+}
+
+// ---- Initialize --------------------------------------------------------------------------------
+
+void TformMain::Initialize() {
+    ShowAllMenuItems();
+    if (mnuAutoStartStellarium.Checked() && !IsStellariumRunning()) RunStellarium();
+    if (!AscomTelescope) {
+        tk::Application& app = tk::Application::Instance();
+        struct CursorBack {
+            tk::Application& app;
+            ~CursorBack() { app.SetCursor(tk::Application::Cursor::Default); }
+        } cursorBack{app};
+        app.SetCursor(tk::Application::Cursor::HourGlass);
+        AscomTelescope = new TAscomTelescope(edtMountID.Text(), false);
+        UpdateScopeStatus();
+    }
+    CheckPortsAndUncheckUseIfAConflict();
+    DeactivateAllPorts();
+    for (const TCommandControls& c : Commands(*this)) c.socket->SetPort(TruncToInt(c.port->Value()));
+
+    const std::wstring host = tk::GetPlatform().LocalHostName();
+    esbarGeneralInfo.SetText(L"Address: " + host + L"   " + L"Corvane Version: " + uActualVersion);
+
+    Panel1.SetVisible(true);
+    Panel1.SetAlign(tk::TAlign::Client);
+    Panel1.BringToFront();
+    Panel2.SetVisible(false);
+    for (tk::StatusLine* s : {&esbarGeneralInfo, &esbarScope, &esbarServerCancel, &esbarServerSync, &esbarServerSlew})
+        s->SetVisible(true);
+
+    for (const TCommandControls& c : Commands(*this)) {
+        if (c.usePrimaryKey->Checked()) {
+            (this->*c.activatePort)();
+            c.usePrimaryKey->SetCaption(L"Use");
+        } else {
+            c.usePrimaryKey->SetCaption(L"Don't Use");
+        }
+    }
+
+    esbarGeneralInfo.SetText(BuildTag(uActualVersion) + L" - Computer: " + host + L"   " + L" Version: " +
+                             uActualVersion);
+
+    try {
+        cbConnect.SetEnabled(true);
+        if (mnuAutoConnecttoMount.Checked()) cbConnect.SetChecked(true);
+    } catch (...) {
+        // An auto-connect that fails has shown its own message; the working state is reached anyway.
+    }
+}
+
+void TformMain::ShowAllMenuItems() {
+    for (tk::MenuItem* m : {&mnuExit, &mnuOptions, &mnuAltKeys, &mnuDiagnostic, &mnuHelp, &mnuForceShutdown})
+        m->SetVisible(true);
+}
+
+void TformMain::HideSomeMenuItems() {
+    for (tk::MenuItem* m : {&mnuExit, &mnuDiagnostic, &mnuHelp, &mnuForceShutdown}) m->SetVisible(true);
+    mnuOptions.SetVisible(false);
+    mnuAltKeys.SetVisible(false);
+}

@@ -2,6 +2,8 @@
 // Windows special folders and small helpers shared across the program.
 #include <string>
 
+#include "toolkit/Types.h"
+
 enum class TStandardFolder {
     sfProgramFiles = 0,
     sfUserDocuments = 1,
@@ -14,3 +16,7 @@ enum class TStandardFolder {
 // The folder's full path without a trailing backslash, or empty when the lookup fails.
 // A value outside the enumeration raises ERangeError("TStandardFolder range error").
 std::wstring GetStandardFolder(TStandardFolder Folder);
+// White when red + green + blue <= 384, else black; a negative (system) colour raises ERangeError.
+TColor InvertColor(TColor Color);
+// Stellarium's program file in a standard program folder (64-bit folder first), or empty.
+std::wstring GetDefaultStellariumCmdLine();

@@ -40,9 +40,14 @@ public:
 private:
     // Reads the driver's Connected; raises EVariantInvalidOpError when no driver object is held.
     bool Guard();
+    // The driver object when it reports Connected, else null; raises as Guard does.
+    std::shared_ptr<AutomationObject> GuardedDriver();
     std::shared_ptr<AutomationObject> FScopeDriver;
     std::wstring FTelescopeID;
 };
 
 // The one telescope object; null until Initialize creates it.
 extern TAscomTelescope* AscomTelescope;
+
+// True when Value holds anything (an empty variant is the only unassigned one).
+bool IsAssigned(const TVariant& Value);

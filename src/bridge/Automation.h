@@ -37,5 +37,7 @@ public:
     virtual std::shared_ptr<AutomationObject> CreateOleObject(const std::wstring& progId) = 0;
 };
 
+// The factory in use. Never null: until one is installed, every creation raises EOleSysError.
 AutomationFactory* GetAutomationFactory();
+// Installs factory (nullptr restores the default); returns the previous one (nullptr for the default).
 AutomationFactory* SetAutomationFactory(AutomationFactory* factory);

@@ -1,21 +1,254 @@
 #include "dialogs/uJlMsgHTML.h"
 
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+
 #include "app/Datamodule.h"
+#include "dialogs/DialogPlacement.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Platform.h"
+
+TfrmJlMsgHTML* frmJlMsgHTML = nullptr;
+int gModalResult = 0;
+int gDefaultOption = 0;
+bool gUseTimer = true;
 
 namespace {
+
+using dialogs::CheckedAdd;
+using dialogs::CheckedSub;
+
 MsgDlgBackend* gBackend = nullptr;
+// Raised for the whole of a call that shows a message, through whichever backend.
+bool gMessageOpen = false;
+
+constexpr int kMsgLeft = 20;
+constexpr int kMsgTop = 20;
+constexpr int kMsgRightMargin = 45;
+constexpr int kMsgRightMarginWithPrint = 90;
+constexpr int kPrintGap = 10;
+constexpr int kMsgExtraHeight = 15;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonStep = 85;
+constexpr int kRowToBottom = 75;
+constexpr int kPrintWidth = 33;
+
+// Without a window layer's measurer: about 7 pixels per character and 16 per line, plus margins.
+int EstimateHeight(const tk::HtmlView& view, int width) {
+    const std::wstring& html = view.Html();
+    const int perLine = std::max(1, (width - 16) / 7);
+    int lines = 1, chars = 0;
+    bool inTag = false;
+    for (size_t i = 0; i < html.size(); ++i) {
+        const wchar_t c = html[i];
+        if (c == L'<') {
+            inTag = true;
+            if (i + 3 <= html.size() && std::towlower(html[i + 1]) == L'b' && std::towlower(html[i + 2]) == L'r') {
+                lines += chars / perLine + 1;
+                chars = 0;
+            }
+        } else if (c == L'>') {
+            inTag = false;
+        } else if (!inTag) {
+            ++chars;
+        }
+    }
+    lines += chars / perLine;
+    return lines * 16 + 16;
+}
+
+THtmlHeightMeasurer gMeasurer;
+
+void SetStateColours(tk::GradientButton& b, TColor frm, TColor secondary) {
+    b.normal.fromColor = secondary;
+    b.normal.toColor = frm;
+    b.normal.balanceReversed = false;
+    b.hot.fromColor = secondary;
+    b.hot.toColor = frm;
+    b.hot.balanceReversed = true;
+    b.disabled.fromColor = frm;
+    b.disabled.toColor = frm;
+    b.Invalidate();
+}
+
+void SetFixedLook(tk::GradientButton& b, const std::wstring& caption, const tk::TFont& font) {
+    b.SetCaption(caption);
+    b.SetFont(font);
+    b.SetBounds(0, 0, kButtonWidth, kButtonHeight);
+    b.normal.borderHighlight = clNavy;
+    b.normal.borderShadow = clNavy;
+    b.hot.borderHighlight = clAqua;
+    b.hot.borderShadow = clBlue;
+    b.down.fromColor = clAqua;
+    b.down.toColor = clAqua;
+    b.down.borderHighlight = clBlue;
+    b.down.borderShadow = clAqua;
+    b.disabled.borderHighlight = clMaroon;
+    b.disabled.borderShadow = clMaroon;
+}
+
+int ShowRealDialog(const MsgDlgRequest& r) {
+    if (!frmJlMsgHTML) frmJlMsgHTML = new TfrmJlMsgHTML;
+    struct Release {
+        ~Release() {
+            delete frmJlMsgHTML;
+            frmJlMsgHTML = nullptr;
+        }
+    } release;
+    frmJlMsgHTML->Prepare(r);
+    frmJlMsgHTML->Invalidate();
+    if (!(r.options & dlNO_BEEP)) tk::GetPlatform().MessageBeep(0);
+    frmJlMsgHTML->ShowModal();
+    frmJlMsgHTML->Timer1.SetEnabled(false);
+    return gModalResult;
+}
 
 int Run(const std::wstring& pMsg, const std::wstring& pCaption, int pDlgWidth, int pOptions, int pDefaultOption,
         TColor pFrm, TColor pHtml, TColor pSec, TColor pBtnFont, bool useTimer) {
+    // Socket and timer events keep arriving while a message is open. Showing a second message
+    // would take over the open dialog (its text, buttons and answer), so it is refused with the
+    // close-box answer, which no caller takes for a Yes.
+    if (gMessageOpen) {
+        tk::GetPlatform().DebugOutput(L"Message not shown while another is open: " + pCaption);
+        return 0;
+    }
     FixFocus();
+    gUseTimer = useTimer;
+    gModalResult = 0;
+    gDefaultOption = pDefaultOption;
     MsgDlgRequest r{pMsg, pCaption, pDlgWidth, pOptions, pDefaultOption, pFrm, pHtml, pSec, pBtnFont, useTimer};
-    return gBackend ? gBackend->Show(r) : pDefaultOption;
+    if (!gBackend && !tk::Application::Instance().runner) return pDefaultOption;
+    gMessageOpen = true;
+    struct Lower {
+        ~Lower() { gMessageOpen = false; }
+    } lower;
+    return gBackend ? gBackend->Show(r) : ShowRealDialog(r);
 }
 
 std::wstring Wrap(const std::wstring& text) {
     return uHTMLfontColour + text + L"</font>";
 }
+
 }  // namespace
+
+TfrmJlMsgHTML::TfrmJlMsgHTML() : tk::Form(L"frmJlMsgHTML") {
+    SetBorderStyle(tk::TBorderStyle::Dialog);
+    SetBorderIcons(tk::TBorderIcons{true, false, false});
+    const tk::TFont font{L"Tahoma", 11, false, clBlack};
+    SetFont(font);
+
+    msg.defaultFontName = L"Times New Roman";
+    msg.SetTabStop(false);
+    msg.acceptsInput = false;
+
+    SetFixedLook(btnOK, L"OK", font);
+    SetFixedLook(btnYes, L"&Yes", font);
+    SetFixedLook(btnNo, L"&No", font);
+    SetFixedLook(btnCancel, L"Cancel", font);
+    SetFixedLook(btnIgnore, L"&Ignore", font);
+    SetFixedLook(btnContinue, L"Continue", font);
+    SetFixedLook(btnClose, L"Close", font);
+    SetFixedLook(btnPrint, L"", font);
+    btnPrint.SetWidth(kPrintWidth);
+    btnPrint.showPrinterIcon = true;
+    btnOK.isDefault = true;
+    btnContinue.isDefault = true;
+    btnPrint.isDefault = true;
+    btnCancel.isCancel = true;
+
+    btnNo.onClick = [this] { btnNoClick(); };
+    btnYes.onClick = [this] { btnYesClick(); };
+    btnOK.onClick = [this] { btnOKClick(); };
+    btnCancel.onClick = [this] { btnCancelClick(); };
+    btnIgnore.onClick = [this] { btnIgnoreClick(); };
+    btnContinue.onClick = [this] { btnContinueClick(); };
+    btnClose.onClick = [this] { btnCloseClick(); };
+    btnPrint.onClick = [this] { btnPrintClick(); };
+    Timer1.onTimer = [this] { Timer1Timer(); };
+    onShow = [this] { FormShow(); };
+    FormCreate();
+}
+
+void TfrmJlMsgHTML::Answer(int result) {
+    gModalResult = result;
+    Close();
+}
+
+void TfrmJlMsgHTML::btnNoClick() { Answer(dlBUTTON_NO); }
+void TfrmJlMsgHTML::btnYesClick() { Answer(dlBUTTON_YES); }
+void TfrmJlMsgHTML::btnCancelClick() { Answer(dlBUTTON_CANCEL); }
+void TfrmJlMsgHTML::btnOKClick() { Answer(dlBUTTON_OK); }
+void TfrmJlMsgHTML::btnIgnoreClick() { Answer(dlBUTTON_IGNORE); }
+void TfrmJlMsgHTML::btnCloseClick() { Answer(dlBUTTON_CLOSE); }
+void TfrmJlMsgHTML::btnContinueClick() { Answer(dlBUTTON_CONTINUE); }
+
+void TfrmJlMsgHTML::btnPrintClick() {
+    Close();
+}
+
+void TfrmJlMsgHTML::Timer1Timer() {
+    Timer1.SetEnabled(false);
+    Answer(gDefaultOption);
+}
+
+void TfrmJlMsgHTML::FormCreate() {
+    Timer1.SetEnabled(false);
+    if (uMsgDlgTimeout / 1000 < MIN_MSG_TIMEOUT) uMsgDlgTimeout = 3000;
+    Timer1.SetInterval(uMsgDlgTimeout);
+}
+
+void TfrmJlMsgHTML::FormShow() {
+    if (gUseTimer && uMsgDlgTimeout / 1000 != MAX_MSG_TIMEOUT) Timer1.SetEnabled(true);
+    for (tk::GradientButton* b : {&btnNo, &btnYes, &btnOK, &btnCancel, &btnIgnore, &btnContinue, &btnClose, &btnPrint}) {
+        if (b->Visible()) {
+            SetFocus(b);
+            break;
+        }
+    }
+}
+
+void TfrmJlMsgHTML::Prepare(const MsgDlgRequest& r) {
+    const int width = r.width;
+    SetCaption(r.caption);
+    SetColor(r.frmBackground);
+
+    const bool print = (r.options & dlSHOW_PRINT_ICON) != 0;
+    const int msgWidth = CheckedSub(width, print ? kMsgRightMarginWithPrint : kMsgRightMargin);
+    btnPrint.SetVisible(print);
+    if (print) btnPrint.SetBounds(CheckedAdd(CheckedAdd(kMsgLeft, msgWidth), kPrintGap), kMsgTop, kPrintWidth, kButtonHeight);
+
+    msg.defaultBackground = r.htmlBackground;
+    msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msg.Height());
+    msg.LoadFromString(r.msg);
+    const int documentHeight = gMeasurer ? gMeasurer(msg, msgWidth) : EstimateHeight(msg, msgWidth);
+    const int msgHeight = CheckedAdd(documentHeight, kMsgExtraHeight);
+    msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msgHeight);
+
+    SetStateColours(btnPrint, r.frmBackground, r.secondary);
+
+    int left = CheckedSub(CheckedAdd(kMsgLeft, msgWidth), kButtonWidth);
+    const int rowTop = CheckedAdd(kMsgTop, msgHeight);
+    const std::pair<int, tk::GradientButton*> row[] = {
+        {dlBUTTON_OK, &btnOK},         {dlBUTTON_YES, &btnYes},           {dlBUTTON_NO, &btnNo},
+        {dlBUTTON_CANCEL, &btnCancel}, {dlBUTTON_IGNORE, &btnIgnore},     {dlBUTTON_CONTINUE, &btnContinue},
+        {dlBUTTON_CLOSE, &btnClose},
+    };
+    for (const auto& [bit, button] : row) {
+        if (!(r.options & bit)) {
+            button->Hide();
+            continue;
+        }
+        SetStateColours(*button, r.frmBackground, r.secondary);
+        button->SetFontColor(r.btnFont);
+        button->SetBounds(left, rowTop, kButtonWidth, kButtonHeight);
+        button->Show();
+        left = CheckedSub(left, kButtonStep);
+    }
+
+    dialogs::PlaceCentred(*this, width, CheckedAdd(rowTop, kRowToBottom));
+}
 
 MsgDlgBackend* SetMsgDlgBackend(MsgDlgBackend* backend) {
     MsgDlgBackend* old = gBackend;
@@ -27,7 +260,15 @@ MsgDlgBackend* GetMsgDlgBackend() {
     return gBackend;
 }
 
-void FixFocus() {}
+THtmlHeightMeasurer SetMsgHtmlMeasurer(THtmlHeightMeasurer measurer) {
+    THtmlHeightMeasurer old = std::move(gMeasurer);
+    gMeasurer = std::move(measurer);
+    return old;
+}
+
+void FixFocus() {
+    tk::GetPlatform().BringApplicationToFront();
+}
 
 int JlMsgHTML(const std::wstring& pMsg, const std::wstring& pCaption, int pDlgWidth, int pOptions, int pDefaultOption,
               TColor pFrmBackgroundColor, TColor pHTMLBackgroundColor, TColor pSecondaryColor, TColor pBtnFontColor) {

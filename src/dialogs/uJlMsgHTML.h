@@ -1,8 +1,11 @@
 #pragma once
 // The program's HTML message dialog: a message, up to seven buttons chosen by option bits, an
 // answer with the bit of the button pressed, and an automatic close after the message time-out.
+#include <functional>
 #include <string>
 
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
 #include "toolkit/Types.h"
 
 constexpr int dlBUTTON_OK = 1;
@@ -48,6 +51,56 @@ public:
     virtual int Show(const MsgDlgRequest& request) = 0;
 };
 
-// Installs the backend (nullptr: no dialog, every call answers its default). Returns the old one.
+// Installs a backend that replaces the dialog (nullptr: the real dialog TfrmJlMsgHTML when a
+// window layer is present, else every call answers its default). Returns the old one.
+// While a message is open, a further message is not shown: it answers 0, as the close box does.
 MsgDlgBackend* SetMsgDlgBackend(MsgDlgBackend* backend);
 MsgDlgBackend* GetMsgDlgBackend();
+
+// The height in pixels the view's whole document needs at the given width. The window layer
+// installs the real measurer (src/dialogs/win32/DialogsWin.h); without one a rough estimate of
+// the plain text is used. Returns the previous one.
+using THtmlHeightMeasurer = std::function<int(const tk::HtmlView& view, int width)>;
+THtmlHeightMeasurer SetMsgHtmlMeasurer(THtmlHeightMeasurer measurer);
+
+// The dialog window; it exists only while a call runs.
+class TfrmJlMsgHTML : public tk::Form {
+public:
+    TfrmJlMsgHTML();  // builds the window with its fixed properties and runs FormCreate
+
+    tk::HtmlView msg{L"msg", this};
+    tk::GradientButton btnNo{L"btnNo", this};
+    tk::GradientButton btnYes{L"btnYes", this};
+    tk::GradientButton btnOK{L"btnOK", this};
+    tk::GradientButton btnCancel{L"btnCancel", this};
+    tk::GradientButton btnIgnore{L"btnIgnore", this};
+    tk::GradientButton btnContinue{L"btnContinue", this};
+    tk::GradientButton btnClose{L"btnClose", this};
+    tk::GradientButton btnPrint{L"btnPrint", this};
+    tk::Timer Timer1{L"Timer1"};
+
+    void btnNoClick();
+    void btnYesClick();
+    void btnCancelClick();
+    void btnOKClick();
+    void btnIgnoreClick();
+    void btnCloseClick();
+    void btnContinueClick();
+    // There is no printer support: the dialog closes and the call answers 0.
+    void btnPrintClick();
+    void Timer1Timer();
+    void FormCreate();
+    void FormShow();
+
+    // Steps of a call that set the window up for one message (width, text, buttons, size, place).
+    void Prepare(const MsgDlgRequest& request);
+
+private:
+    void Answer(int result);
+};
+
+// Unit state of the running call.
+extern TfrmJlMsgHTML* frmJlMsgHTML;
+extern int gModalResult;    // the answer; 0 until a button or the time-out sets it
+extern int gDefaultOption;  // the answer on time-out
+extern bool gUseTimer;      // whether the running call may time out

@@ -1,5 +1,10 @@
 #include "app/Main.h"
+#include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
 
-void TformMain::mnuMinimizeMountDriverWindowonConnectClick() {}
+void TformMain::mnuMinimizeMountDriverWindowonConnectClick() {
+    mnuMinimizeMountDriverWindowonConnect.SetChecked(!mnuMinimizeMountDriverWindowonConnect.Checked());
+}
 
-void TformMain::mnuSetupMinimizeMountDriverWindowClick() {}
+void TformMain::mnuSetupMinimizeMountDriverWindowClick() {
+    SetupMinimizeDriverWindowOptions();
+}

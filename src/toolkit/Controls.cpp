@@ -1,5 +1,9 @@
 #include "toolkit/Controls.h"
 
+#include "toolkit/Html.h"
+
+#include "toolkit/Form.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,6 +83,18 @@ void Control::SetFontBold(bool bold) {
     Changed();
 }
 
+void Control::SetParentColor(bool v) {
+    if (parentColor_ == v) return;
+    parentColor_ = v;
+    Changed();
+}
+
+void Control::SetParentFont(bool v) {
+    if (parentFont_ == v) return;
+    parentFont_ = v;
+    Changed();
+}
+
 void Control::SetAlign(TAlign a) {
     align_ = a;
     Changed();
@@ -105,6 +121,11 @@ void Control::SetHint(const std::wstring& h) {
 
 void Button::Click() {
     if (!Enabled()) return;
+    if (modalResult != 0) {
+        Control* top = this;
+        while (top->Parent()) top = top->Parent();
+        if (top->Kind() == ControlKind::Form) static_cast<Form*>(top)->SetModalResult(modalResult);
+    }
     if (onClick) onClick();
 }
 
@@ -231,7 +252,7 @@ void ScrollBar::SetMin(int m) {
 void HtmlView::LoadFromString(const std::wstring& html) {
     html_ = html;
     scroll_ = 0;
-    SetCaption(html);
+    SetCaption(HtmlToPlainText(html));
     Changed();
 }
 
@@ -240,7 +261,21 @@ void HtmlView::ScrollTo(int y) {
     Changed();
 }
 
-Timer::~Timer() = default;
+namespace {
+Timer::Peer* gDefaultTimerPeer = nullptr;
+}
+
+Timer::Timer(std::wstring name) : name_(std::move(name)), peer_(gDefaultTimerPeer) {
+    Changed();
+}
+
+Timer::~Timer() {
+    if (peer_) peer_->TimerDestroyed(*this);
+}
+
+void Timer::SetDefaultPeer(Peer* p) {
+    gDefaultTimerPeer = p;
+}
 
 void Timer::Changed() {
     if (peer_) peer_->TimerChanged(*this);

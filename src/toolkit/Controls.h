@@ -49,7 +49,9 @@ struct TFont {
     TColor color = clBlack;
 };
 
-enum class TAlign { None, Client };
+// Top and Bottom take the full width at the parent's top or bottom edge (keeping their height,
+// stacked in the order of their tops); Client fills what is left.
+enum class TAlign { None, Client, Top, Bottom };
 
 class Control {
 public:
@@ -93,6 +95,11 @@ public:
     void SetFont(const TFont& f);
     void SetFontColor(TColor c);
     void SetFontBold(bool bold);
+    // The window shows the parent's colour (font) instead of the own one.
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool v);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v);
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign a);
@@ -126,6 +133,8 @@ private:
     bool enabled_ = true;
     TColor color_ = clBtnFace;
     TFont font_;
+    bool parentColor_ = false;
+    bool parentFont_ = false;
     TAlign align_ = TAlign::None;
     bool tabStop_ = true;
     std::wstring hint_;
@@ -153,6 +162,7 @@ class Label : public Control {
 public:
     Label(std::wstring name, Control* parent) : Control(ControlKind::Label, std::move(name), parent) {}
     bool alignRight = false;
+    bool alignCenter = false;  // text centred in the label's width
 };
 
 class Button : public Control {
@@ -310,7 +320,8 @@ private:
 
 class Timer {
 public:
-    explicit Timer(std::wstring name) : name_(std::move(name)) {}
+    // Binds itself to the default peer when one is set (the window binding).
+    explicit Timer(std::wstring name);
     ~Timer();
     const std::wstring& Name() const { return name_; }
     bool Enabled() const { return enabled_; }
@@ -325,9 +336,12 @@ public:
     public:
         virtual ~Peer() = default;
         virtual void TimerChanged(Timer& t) = 0;
+        virtual void TimerDestroyed(Timer&) {}
     };
     void SetPeer(Peer* p) { peer_ = p; }
     Peer* GetPeer() const { return peer_; }
+    // The peer every timer constructed from now on binds to (nullptr: none).
+    static void SetDefaultPeer(Peer* p);
 
 private:
     void Changed();

@@ -44,7 +44,10 @@ public:
     void SetTopmost(bool t);
 
     MainMenu* Menu() const { return menu_; }
-    void SetMenu(MainMenu* m) { menu_ = m; }
+    void SetMenu(MainMenu* m) {
+        menu_ = m;
+        Invalidate();
+    }
 
     // Client area size (outer size minus frame, caption and menu); the binding keeps it current.
     int ClientWidth() const { return clientWidth_; }
@@ -68,6 +71,8 @@ public:
     std::function<void(TCloseAction& action)> onClose;
     std::function<void()> onDestroy;
     std::function<void()> onPaint;
+    // Runs after the client size changed (the window was resized).
+    std::function<void()> onResize;
     TFormMessages messages;
 
     // Called by the window binding.

@@ -10,6 +10,9 @@ MenuItem::MenuItem(std::wstring name, std::wstring caption, MenuItem* parent)
 }
 
 MenuItem::~MenuItem() {
+    MenuItem* root = Root();
+    if (peer_) peer_->MenuDestroyed(*this);
+    if (root != this && root->peer_) root->peer_->MenuDestroyed(*this);
     for (MenuItem* c : items_) c->parent_ = nullptr;
     if (parent_) {
         auto& v = parent_->items_;
@@ -59,6 +62,11 @@ void MenuItem::Click() {
 }
 
 void MainMenu::Refresh() {
+    Changed();
+}
+
+void MainMenu::SetBackgroundColor(TColor c) {
+    background_ = c;
     Changed();
 }
 

@@ -40,6 +40,7 @@ public:
     public:
         virtual ~Peer() = default;
         virtual void MenuChanged(MenuItem& item) = 0;
+        virtual void MenuDestroyed(MenuItem&) {}
     };
     void SetPeer(Peer* p) { peer_ = p; }
 
@@ -64,6 +65,13 @@ public:
     explicit MainMenu(std::wstring name) : MenuItem(std::move(name)) {}
     // Repaints every item (after a change of colours).
     void Refresh();
+    // Background of the whole menu bar, the part right of the last item included (clNone: the
+    // system's). Applied again each time it is set.
+    TColor BackgroundColor() const { return background_; }
+    void SetBackgroundColor(TColor c);
+
+private:
+    TColor background_ = clNone;
 };
 
 }  // namespace tk

@@ -16,6 +16,8 @@ constexpr TColor clNavy = 0x800000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
+// No colour: the system's own is used.
+constexpr TColor clNone = 0x1FFFFFFF;
 
 struct TRect {
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -8,13 +8,25 @@
 
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
+#include "toolkit/win32/WinBinding.h"
 
 namespace tk {
 namespace {
 
+// Message boxes belong to the active window of the program, or to the main window when none of
+// the program's windows is active, so they stay above it and disable it while they are open.
 HWND OwnerWindow() {
-    HWND h = GetActiveWindow();
-    return h;
+    if (HWND h = GetActiveWindow()) return h;
+    Form* main = Application::Instance().MainForm();
+    HWND h = main ? win::WindowHandle(*main) : nullptr;
+    return h && IsWindowVisible(h) ? h : nullptr;
+}
+
+HWND MainWindow() {
+    Form* main = Application::Instance().MainForm();
+    if (!main) return nullptr;
+    if (HWND h = win::WindowHandle(*main)) return h;
+    return FindWindowW(nullptr, main->Caption().c_str());
 }
 
 }  // namespace
@@ -94,8 +106,7 @@ bool WinPlatform::GetSpecialFolder(int csidl, std::wstring& path) {
 }
 
 void WinPlatform::BringApplicationToFront() {
-    Form* main = Application::Instance().MainForm();
-    HWND h = main ? FindWindowW(nullptr, main->Caption().c_str()) : nullptr;
+    HWND h = MainWindow();
     if (!h) return;
     if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
     SetForegroundWindow(h);

@@ -1,0 +1,39 @@
+#pragma once
+// What the main window needs of the window system beyond the control layer, and the main
+// window's own program-wide objects. The Windows start-up installs the hooks; headless (tests)
+// they are empty: the colour dialog then counts as cancelled and bringing the window forward
+// does nothing.
+#include <functional>
+#include <memory>
+
+#include "app/StringList.h"
+#include "toolkit/Form.h"
+#include "toolkit/Types.h"
+
+struct TMainWindowHooks {
+    // Runs the colour dialog centred over the application's top window. True when the user
+    // confirmed a colour, which is then in chosen. The dialog is one object for the whole run and
+    // opens with the last colour confirmed (black the first time); it is never preset.
+    std::function<bool(TColor& chosen)> executeColorDialog;
+    // Puts the form's window in the foreground.
+    std::function<void(tk::Form& form)> setForegroundWindow;
+};
+TMainWindowHooks& MainWindowHooks();
+
+// The solid brush behind the menu bar: created on first use, then only its colour changes;
+// freed when the main window is destroyed.
+struct TMenuBrush {
+    TColor Color = clWhite;
+};
+extern std::unique_ptr<TMenuBrush> gBrush;
+
+// The "description=keycode" pairs of the alternate keys; exists while the main window does.
+extern std::unique_ptr<TStringList> gAltKeyOptions;
+
+// Where the reduced window goes on a screen of the given size (the checked position item, or
+// (0, 0) when none is checked).
+enum class TReducedPlace { UpperLeft, LowerLeft, UpperRight, LowerRight, AsSetByUser, None };
+TPoint ReducedWindowPlace(TReducedPlace place, int screenWidth, int screenHeight, int formLeft, int formTop);
+
+// The text at the head of the general status line naming this build, from the product version.
+std::wstring BuildTag(const std::wstring& productVersion);

@@ -1,0 +1,55 @@
+#include "dialogs/DialogPlacement.h"
+
+#include <algorithm>
+
+#include "toolkit/Exceptions.h"
+#include "toolkit/Platform.h"
+
+namespace dialogs {
+namespace {
+
+constexpr int kEstimatedFrame = 3;
+constexpr int kEstimatedCaption = 18;
+
+TFrameMeasure gFrameMeasure = nullptr;
+
+}  // namespace
+
+int CheckedAdd(int a, int b) {
+    int r;
+    if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow(L"Integer overflow");
+    return r;
+}
+
+int CheckedSub(int a, int b) {
+    int r;
+    if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow(L"Integer overflow");
+    return r;
+}
+
+void PlaceCentred(tk::Form& form, int width, int height) {
+    int left, top;
+    tk::Form* main = tk::Application::Instance().MainForm();
+    if (main && main != &form) {
+        left = CheckedAdd(CheckedSub(main->Width(), width) / 2, main->Left());
+        top = CheckedAdd(CheckedSub(main->Height(), height) / 2, main->Top());
+    } else {
+        left = CheckedSub(tk::GetPlatform().ScreenWidth(), width) / 2;
+        top = CheckedSub(tk::GetPlatform().ScreenHeight(), height) / 2;
+    }
+    form.SetBounds(std::max(left, 0), std::max(top, 0), width, height);
+}
+
+TFrameMeasure SetFrameMeasure(TFrameMeasure measure) {
+    TFrameMeasure old = gFrameMeasure;
+    gFrameMeasure = measure;
+    return old;
+}
+
+OuterSize OuterSizeForClient(const tk::Form& form, int clientWidth, int clientHeight) {
+    if (gFrameMeasure) return gFrameMeasure(form, clientWidth, clientHeight);
+    return OuterSize{CheckedAdd(clientWidth, 2 * kEstimatedFrame),
+                     CheckedAdd(clientHeight, 2 * kEstimatedFrame + kEstimatedCaption)};
+}
+
+}  // namespace dialogs

@@ -1,0 +1,27 @@
+#pragma once
+// Size and place of the program's dialogs.
+#include "toolkit/Form.h"
+
+namespace dialogs {
+
+// Sets the form's outer bounds: width x height centred over the application's main window (over
+// the screen when there is none or the form is the main window); a left or top edge that would
+// lie off the desktop is moved onto its edge, the window is not otherwise kept on the screen.
+// Raises EIntOverflow when the sums do not fit.
+void PlaceCentred(tk::Form& form, int width, int height);
+
+// The outer size of a window of the form's border style whose client area is clientWidth x
+// clientHeight. The window layer installs the real frame metrics (src/dialogs/win32/DialogsWin.h);
+// without one, a plain estimate of a caption and a thin frame is used.
+struct OuterSize {
+    int width = 0, height = 0;
+};
+using TFrameMeasure = OuterSize (*)(const tk::Form& form, int clientWidth, int clientHeight);
+TFrameMeasure SetFrameMeasure(TFrameMeasure measure);  // returns the previous one
+OuterSize OuterSizeForClient(const tk::Form& form, int clientWidth, int clientHeight);
+
+// Checked sums of the layout arithmetic: EIntOverflow instead of a wrapped value.
+int CheckedAdd(int a, int b);
+int CheckedSub(int a, int b);
+
+}  // namespace dialogs

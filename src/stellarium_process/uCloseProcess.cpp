@@ -1,0 +1,16 @@
+#include "stellarium_process/uCloseProcess.h"
+
+#include <vector>
+
+#include "stellarium_process/ProcessApi.h"
+#include "stellarium_process/ProcessRules.h"
+
+int StopProcess(const std::wstring& ExeFileName) {
+    ProcessApi& api = GetProcessApi();
+    std::vector<TProcessEntry> processes;
+    if (!api.ProcessSnapshot(processes)) return 0;
+    int result = 0;
+    for (const TProcessEntry& p : processes)
+        if (ProcessNameMatches(p.exeFile, ExeFileName)) result = api.TerminateProcessById(p.pid);
+    return result;
+}

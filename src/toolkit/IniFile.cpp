@@ -1,0 +1,412 @@
+#include "toolkit/IniFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+
+namespace tk {
+namespace {
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsBlankChar(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\v' || c == L'\f';
+}
+
+std::string TrimBytes(const std::string& s, size_t begin, size_t end) {
+    while (begin < end && IsBlankByte(s[begin])) ++begin;
+    while (end > begin && IsBlankByte(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+std::wstring TrimText(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlankChar(s[b])) ++b;
+    while (e > b && IsBlankChar(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// Upper case for the scripts that names in settings files are written in; the system compares
+// without regard to case in the same way.
+wchar_t FoldChar(wchar_t c) {
+    unsigned u = static_cast<unsigned>(c);
+    if (u < 0x80) return (u >= 'a' && u <= 'z') ? static_cast<wchar_t>(u - 0x20) : c;
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<wchar_t>(u - 0x20);
+    if (u == 0xFF) return static_cast<wchar_t>(0x178);
+    if ((u >= 0x100 && u <= 0x12F) || (u >= 0x132 && u <= 0x137) || (u >= 0x14A && u <= 0x177))
+        return static_cast<wchar_t>(u & ~1u);
+    if ((u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E))
+        return (u & 1u) ? c : static_cast<wchar_t>(u - 1);
+    if (u == 0x3C2) return static_cast<wchar_t>(0x3A3);
+    if (u >= 0x3B1 && u <= 0x3C9) return static_cast<wchar_t>(u - 0x20);
+    if (u >= 0x430 && u <= 0x44F) return static_cast<wchar_t>(u - 0x20);
+    if (u >= 0x450 && u <= 0x45F) return static_cast<wchar_t>(u - 0x50);
+    return c;
+}
+
+std::wstring Fold(const std::wstring& s) {
+    std::wstring out = TrimText(s);
+    for (auto& c : out) c = FoldChar(c);
+    return out;
+}
+
+bool HasLineBreakOrNul(const std::wstring& s) {
+    return s.find_first_of(std::wstring(L"\r\n\0", 3)) != std::wstring::npos;
+}
+
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+}  // namespace
+
+bool TryParseIniInteger(const std::wstring& text, int& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i])) return false;
+        v = v * 10 + (text[i] - L'0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int>::max()) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool TryParseIniReal(const std::wstring& text, double& value) {
+    std::string ascii;
+    size_t i = 0;
+    const size_t n = text.size();
+    if (i < n && (text[i] == L'+' || text[i] == L'-')) {
+        if (text[i] == L'-') ascii += '-';
+        ++i;
+    }
+    size_t digits = 0;
+    for (; i < n && IsDigit(text[i]); ++i, ++digits) ascii += static_cast<char>(text[i]);
+    if (i < n && text[i] == L'.') {
+        ascii += '.';
+        for (++i; i < n && IsDigit(text[i]); ++i, ++digits) ascii += static_cast<char>(text[i]);
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == L'e' || text[i] == L'E')) {
+        ascii += 'e';
+        ++i;
+        if (i < n && (text[i] == L'+' || text[i] == L'-')) ascii += static_cast<char>(text[i++]);
+        size_t expDigits = 0;
+        for (; i < n && IsDigit(text[i]); ++i, ++expDigits) ascii += static_cast<char>(text[i]);
+        if (expDigits == 0) return false;
+    }
+    if (i != n) return false;
+    double v = 0;
+    auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+    if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::wstring FormatIniReal(double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::wstring(buf, r.ptr);
+}
+
+// ---- IniDocument ----------------------------------------------------------------------------
+
+IniDocument::IniDocument(const std::string& bytes) {
+    size_t pos = 0;
+    if (bytes.compare(0, 3, kBom) == 0) {
+        bom_ = kBom;
+        pos = 3;
+    }
+    size_t firstLf = bytes.find('\n', pos);
+    if (firstLf != std::string::npos) newline_ = (firstLf > pos && bytes[firstLf - 1] == '\r') ? "\r\n" : "\n";
+    while (pos < bytes.size()) {
+        size_t lf = bytes.find('\n', pos);
+        if (lf == std::string::npos) {
+            lines_.push_back(ParseLine(bytes.substr(pos), ""));
+            break;
+        }
+        size_t end = (lf > pos && bytes[lf - 1] == '\r') ? lf - 1 : lf;
+        lines_.push_back(ParseLine(bytes.substr(pos, end - pos), bytes.substr(end, lf + 1 - end)));
+        pos = lf + 1;
+    }
+}
+
+IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) {
+    Line line;
+    line.text = std::move(text);
+    line.eol = std::move(eol);
+    const std::string& s = line.text;
+    size_t b = 0;
+    while (b < s.size() && IsBlankByte(s[b])) ++b;
+    if (b == s.size()) {
+        line.kind = Kind::Blank;
+        return line;
+    }
+    if (s[b] == ';') {
+        line.kind = Kind::Comment;
+        return line;
+    }
+    if (s[b] == '[') {
+        size_t close = s.find(']', b + 1);
+        if (close != std::string::npos) {
+            line.kind = Kind::Section;
+            line.nameBytes = TrimBytes(s, b + 1, close);
+            line.name = Utf8ToWide(line.nameBytes);
+            line.folded = Fold(line.name);
+            return line;
+        }
+    }
+    size_t eq = s.find('=', b);
+    line.nameBytes = TrimBytes(s, b, eq == std::string::npos ? s.size() : eq);
+    if (line.nameBytes.empty()) {
+        line.kind = Kind::Junk;
+        return line;
+    }
+    line.kind = Kind::Key;
+    line.name = Utf8ToWide(line.nameBytes);
+    line.folded = Fold(line.name);
+    if (eq != std::string::npos) {
+        line.hasValue = true;
+        line.value = Utf8ToWide(TrimBytes(s, eq + 1, s.size()));
+    }
+    return line;
+}
+
+std::string IniDocument::Bytes() const {
+    std::string out = bom_;
+    for (const auto& l : lines_) {
+        out += l.text;
+        out += l.eol;
+    }
+    return out;
+}
+
+size_t IniDocument::FindSection(const std::wstring& folded) const {
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Kind::Section && lines_[i].folded == folded) return i;
+    return std::string::npos;
+}
+
+size_t IniDocument::SectionEnd(size_t header) const {
+    size_t i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != Kind::Section) ++i;
+    return i;
+}
+
+bool IniDocument::FindValue(const std::wstring& section, const std::wstring& key, std::wstring& value) const {
+    size_t h = FindSection(Fold(section));
+    if (h == std::string::npos) return false;
+    const std::wstring k = Fold(key);
+    for (size_t i = h + 1, end = SectionEnd(h); i < end; ++i) {
+        const Line& l = lines_[i];
+        if (l.kind != Kind::Key || l.folded != k) continue;
+        if (!l.hasValue) return false;
+        value = l.value;
+        if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"')
+            value = value.substr(1, value.size() - 2);
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::wstring> IniDocument::Sections() const {
+    std::vector<std::wstring> names, seen;
+    for (const auto& l : lines_) {
+        if (l.kind != Kind::Section) continue;
+        bool dup = false;
+        for (const auto& f : seen) dup = dup || f == l.folded;
+        if (dup) continue;
+        seen.push_back(l.folded);
+        names.push_back(l.name);
+    }
+    return names;
+}
+
+std::vector<std::wstring> IniDocument::Keys(const std::wstring& section) const {
+    std::vector<std::wstring> names, seen;
+    size_t h = FindSection(Fold(section));
+    if (h == std::string::npos) return names;
+    for (size_t i = h + 1, end = SectionEnd(h); i < end; ++i) {
+        const Line& l = lines_[i];
+        if (l.kind != Kind::Key) continue;
+        bool dup = false;
+        for (const auto& f : seen) dup = dup || f == l.folded;
+        if (dup) continue;
+        seen.push_back(l.folded);
+        names.push_back(l.name);
+    }
+    return names;
+}
+
+void IniDocument::EnsureLastLineEnded() {
+    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = newline_;
+}
+
+bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    const std::wstring sec = TrimText(section), name = TrimText(key);
+    if (sec.empty() || name.empty() || HasLineBreakOrNul(sec) || HasLineBreakOrNul(name) ||
+        HasLineBreakOrNul(value) || sec.find(L']') != std::wstring::npos || name.find(L'=') != std::wstring::npos ||
+        name.front() == L';' || name.front() == L'[')
+        return false;
+    const std::string valueBytes = WideToUtf8(value);
+    const std::wstring k = Fold(name);
+
+    size_t h = FindSection(Fold(sec));
+    if (h == std::string::npos) {
+        EnsureLastLineEnded();
+        if (!lines_.empty() && lines_.back().kind != Kind::Blank) lines_.push_back(ParseLine("", newline_));
+        lines_.push_back(ParseLine("[" + WideToUtf8(sec) + "]", newline_));
+        lines_.push_back(ParseLine(WideToUtf8(name) + "=" + valueBytes, newline_));
+        return true;
+    }
+    size_t insertAt = h + 1;
+    for (size_t i = h + 1, end = SectionEnd(h); i < end; ++i) {
+        Line& l = lines_[i];
+        if (l.kind != Kind::Key && l.kind != Kind::Junk) continue;
+        insertAt = i + 1;
+        if (l.kind == Kind::Key && l.folded == k) {
+            l = ParseLine(l.nameBytes + "=" + valueBytes, l.eol);
+            return true;
+        }
+    }
+    if (insertAt == lines_.size()) EnsureLastLineEnded();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                  ParseLine(WideToUtf8(name) + "=" + valueBytes, newline_));
+    return true;
+}
+
+bool IniDocument::DeleteKey(const std::wstring& section, const std::wstring& key) {
+    size_t h = FindSection(Fold(section));
+    if (h == std::string::npos) return false;
+    const std::wstring k = Fold(key);
+    bool removed = false;
+    for (size_t i = h + 1; i < SectionEnd(h);) {
+        if (lines_[i].kind == Kind::Key && lines_[i].folded == k) {
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+            removed = true;
+        } else {
+            ++i;
+        }
+    }
+    return removed;
+}
+
+bool IniDocument::EraseSection(const std::wstring& section) {
+    const std::wstring f = Fold(section);
+    bool removed = false;
+    for (size_t h = FindSection(f); h != std::string::npos; h = FindSection(f)) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(h),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(h)));
+        removed = true;
+    }
+    return removed;
+}
+
+// ---- TIniFile -------------------------------------------------------------------------------
+
+TIniFile::TIniFile(std::wstring FileName) : fileName_(std::move(FileName)) {}
+
+IniDocument TIniFile::Load() const {
+    std::string bytes;
+    if (!fs::ReadFileBytes(fileName_, bytes)) return IniDocument();
+    return IniDocument(bytes);
+}
+
+IniDocument TIniFile::LoadForEdit() const {
+    std::string bytes;
+    if (fs::ReadFileBytes(fileName_, bytes)) return IniDocument(bytes);
+    if (fs::FileExists(fileName_)) WriteFailed();
+    return IniDocument();
+}
+
+void TIniFile::Store(const IniDocument& doc) const {
+    if (!fs::WriteFileReplace(fileName_, doc.Bytes())) WriteFailed();
+}
+
+void TIniFile::WriteFailed() const {
+    throw EIniFileException(L"Unable to write to " + fileName_);
+}
+
+std::wstring TIniFile::ReadString(const std::wstring& Section, const std::wstring& Ident,
+                                  const std::wstring& Default) const {
+    std::wstring value;
+    return Load().FindValue(Section, Ident, value) ? value : Default;
+}
+
+int TIniFile::ReadInteger(const std::wstring& Section, const std::wstring& Ident, int Default) const {
+    int value = 0;
+    return TryParseIniInteger(ReadString(Section, Ident, L""), value) ? value : Default;
+}
+
+bool TIniFile::ReadBool(const std::wstring& Section, const std::wstring& Ident, bool Default) const {
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const std::wstring& Section, const std::wstring& Ident, double Default) const {
+    double value = 0;
+    return TryParseIniReal(ReadString(Section, Ident, L""), value) ? value : Default;
+}
+
+void TIniFile::WriteString(const std::wstring& Section, const std::wstring& Ident, const std::wstring& Value) {
+    IniDocument doc = LoadForEdit();
+    if (!doc.SetValue(Section, Ident, Value)) WriteFailed();
+    Store(doc);
+}
+
+void TIniFile::WriteInteger(const std::wstring& Section, const std::wstring& Ident, int Value) {
+    WriteString(Section, Ident, std::to_wstring(Value));
+}
+
+void TIniFile::WriteBool(const std::wstring& Section, const std::wstring& Ident, bool Value) {
+    WriteString(Section, Ident, Value ? L"1" : L"0");
+}
+
+void TIniFile::WriteFloat(const std::wstring& Section, const std::wstring& Ident, double Value) {
+    WriteString(Section, Ident, FormatIniReal(Value));
+}
+
+void TIniFile::DeleteKey(const std::wstring& Section, const std::wstring& Ident) {
+    std::string bytes;
+    if (!fs::ReadFileBytes(fileName_, bytes)) return;
+    IniDocument doc(bytes);
+    if (doc.DeleteKey(Section, Ident)) fs::WriteFileReplace(fileName_, doc.Bytes());
+}
+
+void TIniFile::EraseSection(const std::wstring& Section) {
+    IniDocument doc = LoadForEdit();
+    if (doc.EraseSection(Section)) Store(doc);
+}
+
+bool TIniFile::SectionExists(const std::wstring& Section) const {
+    return !ReadSection(Section).empty();
+}
+
+bool TIniFile::ValueExists(const std::wstring& Section, const std::wstring& Ident) const {
+    const std::wstring k = Fold(Ident);
+    for (const auto& name : ReadSection(Section))
+        if (Fold(name) == k) return true;
+    return false;
+}
+
+std::vector<std::wstring> TIniFile::ReadSection(const std::wstring& Section) const {
+    return Load().Keys(Section);
+}
+
+std::vector<std::wstring> TIniFile::ReadSections() const {
+    return Load().Sections();
+}
+
+}  // namespace tk

@@ -1,0 +1,43 @@
+#pragma once
+// System common dialogs run modally on the GUI thread: the base that the centring of
+// src/dialogs/win32/AwDialogs.h works with, and the colour dialog.
+#include <windows.h>
+
+#include "toolkit/Types.h"
+
+namespace tk::win {
+
+class TCommonDialog {
+public:
+    virtual ~TCommonDialog() = default;
+    // Runs the dialog owned by the application window, the program's other windows disabled
+    // meanwhile (timers and sockets keep being served); true when the user confirmed it.
+    bool Execute();
+    // The dialog's window while it runs, nullptr otherwise.
+    HWND Handle() const { return handle_; }
+
+protected:
+    // Calls the system's dialog function; its hook reports the dialog's window with SetHandle.
+    virtual bool RunDialog(HWND owner) = 0;
+    void SetHandle(HWND h) { handle_ = h; }
+
+private:
+    HWND handle_ = nullptr;
+};
+
+// The colour dialog, opened with the custom-colour part expanded. Color is the colour it opens
+// with and, after a confirmed run, the colour chosen; the 16 custom colours are kept between runs.
+class TColorDialog : public TCommonDialog {
+public:
+    TColorDialog();
+    TColor Color = clBlack;
+    COLORREF CustomColors[16];
+
+protected:
+    bool RunDialog(HWND owner) override;
+
+private:
+    static UINT_PTR CALLBACK Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+};
+
+}  // namespace tk::win

@@ -1,0 +1,152 @@
+// Special folders, the Stellarium folder and the early colour read at data-module creation, with a
+// fake platform whose roaming application-data folder is a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Datamodule.h"
+#include "app/Utils.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+#include "toolkit/Platform.h"
+
+namespace {
+
+class FolderPlatform : public tk::Platform {
+public:
+    std::map<int, std::wstring> folders;  // CSIDL -> path; absent means the lookup fails
+    std::vector<int> asked;
+
+    bool GetSpecialFolder(int csidl, std::wstring& path) override {
+        asked.push_back(csidl);
+        auto it = folders.find(csidl);
+        if (it == folders.end()) return false;
+        path = it->second;
+        return true;
+    }
+    void MessageBeep(unsigned) override {}
+    void DebugOutput(const std::wstring&) override {}
+    int SysMessageBox(const std::wstring&, const std::wstring&, unsigned) override { return 1; }
+    void ShowMessage(const std::wstring&) override {}
+    int MessageDlg(const std::wstring&, tk::MsgDlgType, unsigned, unsigned) override { return tk::mrOk; }
+    tk::LocalTime Now() override { return {}; }
+    std::wstring LocalHostName() override { return L"host"; }
+    int ScreenWidth() override { return 1920; }
+    int ScreenHeight() override { return 1080; }
+    void BringApplicationToFront() override {}
+    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
+    std::wstring ProgramFolder() override { return L""; }
+};
+
+constexpr int CSIDL_APPDATA = 26;
+
+class DatamoduleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/corvane-dm-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        root_ = templ;
+        // The system gives the folder with a trailing backslash in this fake, as some lookups do.
+        platform_.folders[CSIDL_APPDATA] = Utf8ToWide(root_) + L"\\";
+        previous_ = tk::SetPlatform(&platform_);
+        uCurrentBackgroundColour = 77;
+        uCustomBackgroundColour = 66;
+        uFormHeight = uFormWidth = uFormLeft = uFormTop = -1;
+    }
+    void TearDown() override {
+        tk::SetPlatform(previous_);
+        std::filesystem::remove_all(root_);
+    }
+    std::wstring StellariumFolder() const { return Utf8ToWide(root_) + L"\\Stellarium"; }
+    void MakeStellariumFolder() const { ASSERT_EQ(mkdir((root_ + "/Stellarium").c_str(), 0755), 0); }
+    void PutSettings(const std::string& bytes) const {
+        MakeStellariumFolder();
+        ASSERT_TRUE(tk::fs::WriteFileReplace(StellariumFolder() + L"\\Corvane.INI", bytes));
+    }
+
+    std::string root_;
+    FolderPlatform platform_;
+    tk::Platform* previous_ = nullptr;
+};
+
+TEST_F(DatamoduleTest, StandardFoldersByCsidl) {
+    const TStandardFolder all[] = {TStandardFolder::sfProgramFiles,    TStandardFolder::sfUserDocuments,
+                                   TStandardFolder::sfCommonDocuments, TStandardFolder::sfUserAppData,
+                                   TStandardFolder::sfCommonAppData,   TStandardFolder::sfApplicationData};
+    platform_.folders = {{38, L"C:\\Program Files\\"},
+                         {5, L"C:\\Docs\\\\"},
+                         {28, std::wstring(L"C:\\Local\\\0junk", 14)},
+                         {26, L"C:\\Roaming"}};
+    std::vector<std::wstring> got;
+    for (auto f : all) got.push_back(GetStandardFolder(f));
+    EXPECT_EQ(platform_.asked, (std::vector<int>{38, 5, 46, 28, 35, 26}));
+    EXPECT_EQ(got, (std::vector<std::wstring>{L"C:\\Program Files", L"C:\\Docs\\", L"", L"C:\\Local", L"",
+                                              L"C:\\Roaming"}));
+
+    try {
+        GetStandardFolder(static_cast<TStandardFolder>(6));
+        FAIL() << "no exception";
+    } catch (const ERangeError& e) {
+        EXPECT_EQ(e.Message(), L"TStandardFolder range error");
+    }
+    EXPECT_THROW(GetStandardFolder(static_cast<TStandardFolder>(-1)), ERangeError);
+}
+
+TEST_F(DatamoduleTest, StellariumFolderOnlyWhenItExists) {
+    EXPECT_EQ(Datamodule::GetStellariumConfigPath(), L"");
+    EXPECT_EQ(Datamodule::GetCorvaneIniName(), L"");
+    MakeStellariumFolder();
+    EXPECT_EQ(Datamodule::GetStellariumConfigPath(), StellariumFolder());
+    EXPECT_EQ(Datamodule::GetCorvaneIniName(), StellariumFolder() + L"\\Corvane.INI");
+
+    platform_.folders.clear();
+    EXPECT_EQ(Datamodule::GetStellariumConfigPath(), L"") << "a failed lookup never names \\Stellarium";
+    EXPECT_EQ(Datamodule::GetCorvaneIniName(), L"");
+}
+
+TEST_F(DatamoduleTest, CreationReadsTheColourChoiceEarly) {
+    struct Case {
+        const char* name;
+        const char* settings;  // nullptr: no settings file
+        TColor current;
+        TColor custom;
+    } cases[] = {
+        {"no settings file", nullptr, 0, 66},
+        {"default scheme", "[Colour Settings]\r\nUseCustomColours_Checked=0\r\nCustomBackgroundColour=255\r\n", 1, 255},
+        {"custom red", "[Colour Settings]\r\nUseCustomColours_Checked=1\r\nCustomBackgroundColour=255\r\n", 255, 255},
+        {"section missing", "[Text Settings]\r\nVersion=1\r\n", 0, 0},
+        {"switch not a number, keys in another case",
+         "[colour settings]\r\nusecustomcolours_checked=yes\r\ncustombackgroundcolour=8421504\r\n", 8421504, 8421504},
+        {"colour not a number", "[Colour Settings]\r\nCustomBackgroundColour=red\r\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.settings)
+            PutSettings(c.settings);
+        else
+            MakeStellariumFolder();
+        TdmDatamodule dm;
+        EXPECT_EQ(uCurrentBackgroundColour, c.current);
+        EXPECT_EQ(uCustomBackgroundColour, c.custom);
+        EXPECT_EQ(uFormHeight, 500);
+        EXPECT_EQ(uFormWidth, 500);
+        EXPECT_EQ(uFormLeft, 0);
+        EXPECT_EQ(uFormTop, 0);
+    }
+}
+
+TEST_F(DatamoduleTest, CreationWithoutStellariumFolderUsesBlack) {
+    TdmDatamodule dm;
+    EXPECT_EQ(uCurrentBackgroundColour, 0);
+    EXPECT_EQ(uCustomBackgroundColour, 66);
+    EXPECT_EQ(uFormHeight, 500);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// The INI rules on bytes in memory: reading, editing in place, and files that are not well formed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolkit/IniFile.h"
+
+namespace {
+
+using tk::IniDocument;
+
+// A string literal with the NUL bytes inside it.
+template <size_t N>
+std::string Raw(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
+
+std::wstring Find(const IniDocument& d, const std::wstring& section, const std::wstring& key) {
+    std::wstring v;
+    return d.FindValue(section, key, v) ? v : L"<missing>";
+}
+
+TEST(IniValues, IntegerText) {
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {L"0", true, 0},          {L"255", true, 255},          {L"-30", true, -30},
+        {L"+7", true, 7},         {L"2147483647", true, 2147483647}, {L"-2147483648", true, -2147483647 - 1},
+        {L"2147483648", false, 0}, {L"99999999999999999999", false, 0}, {L"", false, 0},
+        {L"-", false, 0},         {L"12a", false, 0},          {L"yes", false, 0},
+        {L"true", false, 0},      {L"1.0", false, 0},          {L"0x10", false, 0},
+        {L" 5", false, 0},
+    };
+    for (const auto& c : cases) {
+        int v = -12345;
+        EXPECT_EQ(tk::TryParseIniInteger(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -12345) << "value left alone on failure: " << c.text;
+    }
+}
+
+TEST(IniValues, RealText) {
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {L"10001", true, 10001},  {L"10001.0", true, 10001}, {L"10001.", true, 10001}, {L".5", true, 0.5},
+        {L"-0.25", true, -0.25},  {L"+3", true, 3},          {L"1.5e3", true, 1500},   {L"2E-2", true, 0.02},
+        {L"", false, 0},          {L"abc", false, 0},        {L".", false, 0},         {L"1e", false, 0},
+        {L"1,5", false, 0},       {L"inf", false, 0},        {L"nan", false, 0},       {L"1e999", false, 0},
+        {L"10001 ", false, 0},    {L"0x1p3", false, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(tk::TryParseIniReal(c.text, v), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.ok ? c.value : -1) << "value left alone on failure: " << c.text;
+    }
+}
+
+TEST(IniValues, RealWrittenAsShortestTextAndReadBack) {
+    EXPECT_EQ(tk::FormatIniReal(10001.0), L"10001");
+    EXPECT_EQ(tk::FormatIniReal(0.1), L"0.1");
+    EXPECT_EQ(tk::FormatIniReal(-2.5), L"-2.5");
+    for (double d : {10005.0, 0.1, 1.0 / 3.0, -1e-7, 123456789.125}) {
+        double back = 0;
+        ASSERT_TRUE(tk::TryParseIniReal(tk::FormatIniReal(d), back)) << d;
+        EXPECT_EQ(back, d);
+    }
+}
+
+TEST(IniDocumentRead, PrivateProfileLookupRules) {
+    const IniDocument d(
+        "top=before any section\n"
+        "[main]\n"
+        "version = 0.15.1\n"
+        "  Indented\t=\t  padded value  \n"
+        "quoted = \"  keeps inner blanks  \"\n"
+        "half = \"open only\n"
+        "twoquotes = \"\"\n"
+        "empty =\n"
+        "novalue\n"
+        "; commented = 1\n"
+        "dup = first\n"
+        "DUP = second\n"
+        "[ Spaced Name ]\n"
+        "k=v\n"
+        "[MAIN]\n"
+        "later = unreachable\n");
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"Main", L"VERSION", L"0.15.1"},
+        {L"main", L"indented", L"padded value"},
+        {L" main ", L" version ", L"0.15.1"},
+        {L"main", L"quoted", L"  keeps inner blanks  "},
+        {L"main", L"half", L"\"open only"},
+        {L"main", L"twoquotes", L""},
+        {L"main", L"empty", L""},
+        {L"main", L"novalue", L"<missing>"},
+        {L"main", L"; commented", L"<missing>"},
+        {L"main", L"commented", L"<missing>"},
+        {L"main", L"dup", L"first"},
+        {L"main", L"later", L"<missing>"},
+        {L"main", L"top", L"<missing>"},
+        {L"spaced name", L"K", L"v"},
+        {L"absent", L"version", L"<missing>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Find(d, c.section, c.key), c.expected) << c.section << "/" << c.key;
+
+    EXPECT_EQ(d.Sections(), (std::vector<std::wstring>{L"main", L"Spaced Name"}));
+    EXPECT_EQ(d.Keys(L"MAIN"), (std::vector<std::wstring>{L"version", L"Indented", L"quoted", L"half", L"twoquotes",
+                                                          L"empty", L"novalue", L"dup"}));
+    EXPECT_TRUE(d.Keys(L"absent").empty());
+}
+
+TEST(IniDocumentRead, NamesCompareWithoutCaseBeyondAscii) {
+    const IniDocument d("[Größe]\nÄnderung=ja\n[ОКНО]\nширина=800\n");
+    EXPECT_EQ(Find(d, L"GRÖSSE", L"änderung"), L"<missing>");  // ß has no one-letter capital
+    EXPECT_EQ(Find(d, L"größe", L"äNDERUNG"), L"ja");
+    EXPECT_EQ(Find(d, L"окно", L"ШИРИНА"), L"800");
+}
+
+// One edit on a document, and the exact bytes expected afterwards.
+struct EditCase {
+    const char* name;
+    std::string before;
+    void (*edit)(IniDocument&);
+    std::string after;
+};
+
+void SetSwitch(IniDocument& d) {
+    EXPECT_TRUE(d.SetValue(L"plugins_load_at_startup", L"telescopecontrol", L" true"));
+}
+void SetNewKey(IniDocument& d) {
+    EXPECT_TRUE(d.SetValue(L"Main", L"new_key", L"1024"));
+}
+void SetNewSection(IniDocument& d) {
+    EXPECT_TRUE(d.SetValue(L"shortcuts", L"actionMove", L"Ctrl+1"));
+}
+void DeleteVersion(IniDocument& d) {
+    EXPECT_TRUE(d.DeleteKey(L"MAIN", L"Version"));
+}
+void EraseMain(IniDocument& d) {
+    EXPECT_TRUE(d.EraseSection(L"MAIN"));
+}
+
+TEST(IniDocumentEdit, ChangesOnlyWhatTheWriteNames) {
+    const EditCase cases[] = {
+        {"existing key: its line only, other spacing untouched",
+         "[main]\nversion = 0.15.1\n\n[plugins_load_at_startup]\nTelescopeControl = false\nSolarSystem = true\n",
+         SetSwitch,
+         "[main]\nversion = 0.15.1\n\n[plugins_load_at_startup]\nTelescopeControl= true\nSolarSystem = true\n"},
+        {"new key after the section's last key, before its blank lines",
+         "[main]\nversion = 0.15.1\n; note\n\n\n[video]\nfullscreen = true\n", SetNewKey,
+         "[main]\nversion = 0.15.1\nnew_key=1024\n; note\n\n\n[video]\nfullscreen = true\n"},
+        {"new key in an empty section goes under its header", "[Main]\n\n[video]\n", SetNewKey,
+         "[Main]\nnew_key=1024\n\n[video]\n"},
+        {"new key in the last section of a file without final line end", "[main]\r\nversion = 0.15.1", SetNewKey,
+         "[main]\r\nversion = 0.15.1\r\nnew_key=1024\r\n"},
+        {"new section at the end after a blank line, CRLF kept", "[main]\r\nversion = 0.15.1\r\n", SetNewSection,
+         "[main]\r\nversion = 0.15.1\r\n\r\n[shortcuts]\r\nactionMove=Ctrl+1\r\n"},
+        {"new section after existing trailing blank line", "[main]\nversion = 1\n\n", SetNewSection,
+         "[main]\nversion = 1\n\n[shortcuts]\nactionMove=Ctrl+1\n"},
+        {"new section in a file without final line end", "[main]\nversion = 1", SetNewSection,
+         "[main]\nversion = 1\n\n[shortcuts]\nactionMove=Ctrl+1\n"},
+        {"new section in an empty document uses CRLF", "", SetNewSection, "[shortcuts]\r\nactionMove=Ctrl+1\r\n"},
+        {"mixed line ends: the first one decides new lines, old ones stay",
+         "[main]\r\nversion = 1\nother = 2\r\n", SetNewKey, "[main]\r\nversion = 1\nother = 2\r\nnew_key=1024\r\n"},
+        {"byte-order mark kept", "\xEF\xBB\xBF[main]\nversion = 1\n", SetNewKey,
+         "\xEF\xBB\xBF[main]\nversion = 1\nnew_key=1024\n"},
+        {"changed last line without line end stays without one", "[plugins_load_at_startup]\nTelescopeControl = 0",
+         SetSwitch, "[plugins_load_at_startup]\nTelescopeControl= true"},
+        {"duplicate key: the first is written", "[plugins_load_at_startup]\ntelescopecontrol=a\nTELESCOPECONTROL=b\n",
+         SetSwitch, "[plugins_load_at_startup]\ntelescopecontrol= true\nTELESCOPECONTROL=b\n"},
+        {"duplicate section: the first gets the new key", "[main]\nversion = 1\n[MAIN]\nx=1\n", SetNewKey,
+         "[main]\nversion = 1\nnew_key=1024\n[MAIN]\nx=1\n"},
+        {"delete removes every line of the key in the section read",
+         "[main]\nversion=1\nx=2\nVERSION=3\n[b]\nversion=4\n",
+         DeleteVersion, "[main]\nx=2\n[b]\nversion=4\n"},
+        {"erase removes header, keys and comments of every such section",
+         "[a]\nk=1\n\n[main]\nversion=1\n; c\n\n[b]\nk=2\n[Main]\nx=1\n", EraseMain, "[a]\nk=1\n\n[b]\nk=2\n"},
+    };
+    for (const auto& c : cases) {
+        IniDocument d(c.before);
+        c.edit(d);
+        EXPECT_EQ(d.Bytes(), c.after) << c.name;
+    }
+}
+
+TEST(IniDocumentEdit, WrittenValueReadsBackAsWritten) {
+    IniDocument d("[main]\nversion = 1\n");
+    ASSERT_TRUE(d.SetValue(L"Main", L"path", L"C:\\Users\\Zoë\\AppData"));
+    ASSERT_TRUE(d.SetValue(L"Main", L"size", L""));
+    EXPECT_EQ(Find(d, L"main", L"path"), L"C:\\Users\\Zoë\\AppData");
+    EXPECT_EQ(Find(d, L"main", L"size"), L"");
+    EXPECT_EQ(d.Bytes(), "[main]\nversion = 1\npath=C:\\Users\\Zo\xC3\xAB\\AppData\nsize=\n");
+}
+
+TEST(IniDocumentEdit, TextThatWouldBreakTheFileIsRefused) {
+    const std::string original = "[main]\nversion = 1\n";
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* key;
+        std::wstring value;
+    } cases[] = {
+        {L"main", L"k", L"a\nb=1"},  {L"main", L"k", L"a\r[evil]"}, {L"main", L"k", std::wstring(L"a\0b", 3)},
+        {L"ma]in", L"k", L"v"},      {L"main", L"a=b", L"v"},       {L"main", L";k", L"v"},
+        {L"main", L"[k", L"v"},      {L"", L"k", L"v"},             {L"main", L"  ", L"v"},
+        {L"a\nb", L"k", L"v"},
+    };
+    for (const auto& c : cases) {
+        IniDocument d(original);
+        EXPECT_FALSE(d.SetValue(c.section, c.key, c.value)) << c.section << "/" << c.key;
+        EXPECT_EQ(d.Bytes(), original);
+    }
+}
+
+TEST(IniDocumentEdit, NothingToRemoveChangesNothing) {
+    IniDocument d("[main]\nversion=1\n");
+    EXPECT_FALSE(d.DeleteKey(L"main", L"other"));
+    EXPECT_FALSE(d.DeleteKey(L"absent", L"version"));
+    EXPECT_FALSE(d.EraseSection(L"absent"));
+    EXPECT_EQ(d.Bytes(), "[main]\nversion=1\n");
+}
+
+TEST(IniDocumentBadFiles, ReadAndEditWithoutHarmToOtherBytes) {
+    const std::string longValue(1 << 20, 'x');
+    const std::string cases[] = {
+        Raw("[main]\nk=a\0b\n[x\0y]\nz=1\n"),
+        "[main]\nk=\xFF\xFE\x80 bad \xC3\n\xE2\x82[\nver=1\n",
+        "[main]\nlong=" + longValue + "\n",
+        "\r\r\n\n\r[main\n=\n]\n[]\n==\n[main]]\nk\n",
+        "\xEF\xBB\xBF",
+        "\xEF\xBB",
+        std::string(1000, '['),
+        std::string(1000, '\n'),
+    };
+    for (const auto& bytes : cases) {
+        IniDocument d(bytes);
+        EXPECT_EQ(d.Bytes(), bytes);
+        std::wstring v;
+        d.FindValue(L"main", L"k", v);
+        d.Sections();
+        d.Keys(L"main");
+        ASSERT_TRUE(d.SetValue(L"added", L"key", L"value"));
+        const std::string edited = d.Bytes();
+        EXPECT_EQ(edited.compare(0, bytes.size(), bytes), 0) << "prefix changed";
+        EXPECT_EQ(Find(IniDocument(edited), L"added", L"key"), L"value");
+    }
+}
+
+TEST(IniDocumentBadFiles, ValuesWithNulAndInvalidUtf8ReadAsText) {
+    const IniDocument d(Raw("[main]\nnul=a\0b\nbad=x\xFFy\nlong=") + std::string(100000, 'z') + "\n");
+    EXPECT_EQ(Find(d, L"main", L"nul"), std::wstring(L"a\0b", 3));
+    EXPECT_EQ(Find(d, L"main", L"bad"), L"x\uFFFDy");
+    EXPECT_EQ(Find(d, L"main", L"long").size(), 100000u);
+}
+
+}  // namespace

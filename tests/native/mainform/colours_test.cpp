@@ -1,0 +1,207 @@
+// Colour schemes, the contrast colour, the message font tag and the text weight.
+#include "MainFormFakes.h"
+#include "app/Utils.h"
+#include "toolkit/Exceptions.h"
+
+namespace mainform_test {
+namespace {
+
+TEST(InvertColor, WhiteUpToASumOf384ThenBlack) {
+    const std::vector<std::pair<TColor, TColor>> cases = {
+        {0x808080, clWhite},  // 128 * 3 = 384
+        {0x818080, clBlack},  // 385
+        {0x0082FF, clBlack},  // 255 + 130 = 385
+        {0x0081FF, clWhite},  // 384
+        {clWhite, clBlack},
+        {0, clWhite},
+        {1, clWhite},
+        {0xFFFF00, clBlack},
+    };
+    for (const auto& [colour, contrast] : cases) EXPECT_EQ(InvertColor(colour), contrast) << std::hex << colour;
+    EXPECT_THROW(InvertColor(clWindowText), ERangeError);
+    EXPECT_THROW(InvertColor(-1), ERangeError);
+}
+
+TEST(SetHTMLFontColourStr, OnlyBlackAndPureRedHaveTagsOfTheirOwn) {
+    EXPECT_EQ(SetHTMLFontColourStr(0), L"<font color=black>");
+    EXPECT_EQ(SetHTMLFontColourStr(255), L"<font color=red>");
+    for (TColor c : {clWhite, clBlue, 1, 254, clWindowText})
+        EXPECT_EQ(SetHTMLFontColourStr(c), L"<font color=white>") << std::hex << c;
+}
+
+// Counts the repaints asked of the menu.
+class MenuRefreshCounter : public tk::MenuItem::Peer {
+public:
+    int changes = 0;
+    void MenuChanged(tk::MenuItem&) override { ++changes; }
+};
+
+TEST_F(MainFormTest, SchemeCommandsSetMarksVariablesAndTheWindow) {
+    struct Case {
+        const char* name;
+        void (TformMain::*command)();
+        bool defaultMarked;
+        TColor currentBackground, currentFont;
+        TColor customPanel, customBackground, customFont;
+        TColor groupStartCaption;
+        std::wstring tag;
+    };
+    const std::vector<Case> cases = {
+        {"default", &TformMain::mnuUseDefaultColoursClick, true, 1, clWhite, 0x11, 0x22, 0x33, clWindowText,
+         L"<font color=white>"},
+        {"custom", &TformMain::mnuUseCustomColoursClick, false, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11,
+         L"<font color=white>"},
+        {"black and red", &TformMain::mnuSetCustomColoursToBlackAndRedClick, false, 0, 255, 255, 0, 255, 255,
+         L"<font color=red>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TformMain& f = Make();
+        MenuRefreshCounter refreshes;
+        f.MainMenu1.SetPeer(&refreshes);
+        uCustomPanelColour = 0x11;
+        uCustomBackgroundColour = 0x22;
+        uCustomFontColour = 0x33;
+        f.mnuUseDefaultColours.SetChecked(!c.defaultMarked);
+        f.mnuUseCustomColours.SetChecked(c.defaultMarked);
+
+        (f.*c.command)();
+
+        EXPECT_EQ(f.mnuUseDefaultColours.Checked(), c.defaultMarked);
+        EXPECT_EQ(f.mnuUseCustomColours.Checked(), !c.defaultMarked);
+        EXPECT_EQ(uCurrentBackgroundColour, c.currentBackground);
+        EXPECT_EQ(uCurrentFontColour, c.currentFont);
+        EXPECT_EQ(uCustomPanelColour, c.customPanel);
+        EXPECT_EQ(uCustomBackgroundColour, c.customBackground);
+        EXPECT_EQ(uCustomFontColour, c.customFont);
+        EXPECT_EQ(uHTMLfontColour, c.tag);
+        EXPECT_EQ(f.Color(), c.currentBackground);
+        EXPECT_EQ(f.Font().color, c.currentFont);
+        EXPECT_EQ(f.grpStartStellarium.Font().color, c.groupStartCaption);
+        EXPECT_EQ(f.grpAscom.Font().color, c.currentFont);
+        EXPECT_GT(refreshes.changes, 0) << "the menu is repainted in the new colours";
+        f.MainMenu1.SetPeer(nullptr);
+        form.reset();
+    }
+}
+
+TEST_F(MainFormTest, SetColorsReachesEveryListedControlAndThoseThatFollowTheWindow) {
+    TformMain& f = Make();
+    f.SetColors(0x0A0B0C, 0x010203, 0x040506);
+    std::vector<const tk::Control*> listed = {&f.edtMountID, &f.cbConnect, &f.rbJ2000, &f.rbJNOW, &f.btnSelectMount,
+                                              &f.btnStartStellarium, &f.labTelecopeLabel, &f.labHost,
+                                              &f.edtTelescopeLabel, &f.btnSetupStellarium, &f.edtHost,
+                                              &f.esbarGeneralInfo, &f.esbarServerSlew, &f.esbarServerSync,
+                                              &f.esbarServerCancel, &f.esbarScope, &f.btnAckOpeningMsg,
+                                              &f.cbDontShowThisMessageAgain};
+    for (const tk::Control* c : std::initializer_list<const tk::Control*>{
+             &f.labSlewPortNumber, &f.editPortSlew, &f.cmbSlewPrimaryKey, &f.cmbSlewAltKey, &f.cbUseSlewPrimaryKey,
+             &f.cbUseSlewAltKey, &f.labSyncPortNumber, &f.editPortSync, &f.cmbSyncPrimaryKey, &f.cmbSyncAltKey,
+             &f.cbUseSyncPrimaryKey, &f.cbUseSyncAltKey, &f.labCancelPortNumber, &f.editPortCancel,
+             &f.cmbCancelPrimaryKey, &f.cmbCancelAltKey, &f.cbUseCancelPrimaryKey, &f.cbUseCancelAltKey})
+        listed.push_back(c);
+    for (const tk::Control* c : listed) {
+        EXPECT_EQ(c->Color(), 0x010203) << c->Name();
+        EXPECT_EQ(c->Font().color, 0x040506) << c->Name();
+    }
+    for (const tk::Control* c : std::initializer_list<const tk::Control*>{&f.Panel1, &f.JvToolBar1, &f.grpPortNumbers,
+                                                                          &f.grpAltKeys})
+        EXPECT_EQ(c->Color(), 0x010203) << c->Name();
+    EXPECT_EQ(f.grpPrimaryKeys.Font().color, 0x040506) << "small groups follow grpStellariumConfig";
+    EXPECT_EQ(f.grpStellariumConfig.Font().color, 0x040506);
+    EXPECT_EQ(f.grpStartStellarium.Font().color, 0x0A0B0C);
+    EXPECT_EQ(f.HtmlCredit2.defaultBackground, 0x010203);
+    EXPECT_EQ(f.Panel2.Color(), clBlack) << "the conditions view stays black";
+    EXPECT_EQ(uHTMLfontColour, L"<font color=white>");
+    EXPECT_EQ(uCurrentBackgroundColour, 0) << "SetColors changes no current colour";
+}
+
+TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed) {
+    TformMain& f = Make();
+    TColor answer = clBlue;
+    bool confirm = true;
+    int runs = 0;
+    MainWindowHooks().executeColorDialog = [&](TColor& chosen) {
+        ++runs;
+        chosen = answer;
+        return confirm;
+    };
+    f.mnuUseDefaultColoursClick();
+    uCustomPanelColour = 0x11;
+    uCustomBackgroundColour = 0x22;
+    uCustomFontColour = 0x33;
+
+    // A font choice while the default scheme is checked.
+    f.mnuSetCustomFontColorClick();
+    EXPECT_EQ(uCustomFontColour, clBlue);
+    EXPECT_EQ(uCurrentFontColour, clBlue);
+    EXPECT_EQ(uCurrentBackgroundColour, 1) << "the menu keeps the default background";
+    EXPECT_EQ(f.Color(), 0x22) << "the window shows the custom background";
+    EXPECT_EQ(f.Font().color, clBlue);
+    EXPECT_EQ(uHTMLfontColour, L"<font color=white>") << "pure blue is not one of the tagged colours";
+    EXPECT_TRUE(f.mnuUseDefaultColours.Checked());
+    EXPECT_FALSE(f.mnuUseCustomColours.Checked());
+
+    answer = 0x445566;
+    f.mnuSetCustomBackgroundColourClick();
+    EXPECT_EQ(uCustomPanelColour, 0x445566);
+    EXPECT_EQ(uCustomBackgroundColour, 0x445566);
+    EXPECT_EQ(uCurrentBackgroundColour, 0x445566);
+    EXPECT_EQ(f.grpStartStellarium.Font().color, 0x445566);
+    EXPECT_EQ(f.Font().color, clBlue);
+
+    confirm = false;
+    answer = 0x777777;
+    f.mnuSetCustomFontColorClick();
+    f.mnuSetCustomBackgroundColourClick();
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(uCustomFontColour, clBlue);
+    EXPECT_EQ(uCustomBackgroundColour, 0x445566);
+    EXPECT_EQ(f.Color(), 0x445566) << "a cancelled dialog changes nothing";
+
+    // A later "Use Custom Colours" applies the stored custom pair to window, menu and messages.
+    f.mnuUseCustomColoursClick();
+    EXPECT_EQ(uCurrentBackgroundColour, 0x445566);
+    EXPECT_EQ(uCurrentFontColour, clBlue);
+}
+
+TEST_F(MainFormTest, WithoutAColourDialogThePickersChangeNothing) {
+    TformMain& f = Make();
+    uCustomFontColour = 0x33;
+    f.mnuSetCustomFontColorClick();
+    f.mnuSetCustomBackgroundColourClick();
+    EXPECT_EQ(uCustomFontColour, 0x33);
+    EXPECT_EQ(uCustomBackgroundColour, 0);
+}
+
+TEST_F(MainFormTest, BoldThenRegularLeavesTheTwoGroupCaptionsBold) {
+    TformMain& f = Make();
+    const std::vector<const tk::Control*> weighted = {
+        &f.edtMountID,          &f.btnSelectMount,      &f.cbConnect,         &f.rbJ2000,
+        &f.rbJNOW,              &f.btnStartStellarium,  &f.labTelecopeLabel,  &f.edtTelescopeLabel,
+        &f.labSlewPortNumber,   &f.editPortSlew,        &f.cmbSlewPrimaryKey, &f.cmbSlewAltKey,
+        &f.cbUseSlewPrimaryKey, &f.cbUseSlewAltKey,     &f.labSyncPortNumber, &f.editPortSync,
+        &f.cmbSyncPrimaryKey,   &f.cmbSyncAltKey,       &f.cbUseSyncPrimaryKey, &f.cbUseSyncAltKey,
+        &f.labCancelPortNumber, &f.editPortCancel,      &f.cmbCancelPrimaryKey, &f.cmbCancelAltKey,
+        &f.cbUseCancelPrimaryKey, &f.cbUseCancelAltKey, &f.labHost,           &f.edtHost,
+        &f.btnSetupStellarium,  &f.esbarServerSlew,     &f.esbarServerSync,   &f.esbarServerCancel,
+        &f.esbarScope,          &f.esbarGeneralInfo};
+    ASSERT_EQ(weighted.size(), 34u);
+
+    f.mnuBrightBoldTextClick();
+    EXPECT_TRUE(f.mnuBrightBoldText.Checked());
+    for (const tk::Control* c : weighted) EXPECT_TRUE(c->Font().bold) << c->Name();
+    EXPECT_TRUE(f.grpAscom.Font().bold);
+    EXPECT_TRUE(f.grpStellariumConfig.Font().bold);
+
+    f.mnuBrightBoldTextClick();
+    EXPECT_FALSE(f.mnuBrightBoldText.Checked());
+    for (const tk::Control* c : weighted) EXPECT_FALSE(c->Font().bold) << c->Name();
+    EXPECT_TRUE(f.grpAscom.Font().bold);
+    EXPECT_TRUE(f.grpStellariumConfig.Font().bold);
+    EXPECT_FALSE(f.grpStartStellarium.Font().bold);
+    EXPECT_TRUE(f.btnAckOpeningMsg.Font().bold) << "not one of the 34";
+}
+
+}  // namespace
+}  // namespace mainform_test

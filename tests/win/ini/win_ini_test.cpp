@@ -1,0 +1,165 @@
+// The Windows file layer, TIniFile and the special-folder lookup on a real Windows file system.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Utils.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+#include "toolkit/IniFile.h"
+#include "toolkit/win32/WinPlatform.h"
+
+namespace {
+
+namespace fs = tk::fs;
+
+class WinFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH] = {};
+        ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+        // A name outside the system code page shows that every call is a W call.
+        folder_ = std::wstring(temp) + L"Corvane ini Zoë 星 " + std::to_wstring(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    void TearDown() override {
+        fs::SetBeforeReplaceHook(nullptr);
+        for (const auto& name : Entries()) {
+            std::wstring p = Path(name);
+            SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!DeleteFileW(p.c_str())) RemoveDirectoryW(p.c_str());
+        }
+        RemoveDirectoryW(folder_.c_str());
+    }
+    std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
+    std::vector<std::wstring> Entries() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW(Path(L"*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) return names;
+        do {
+            std::wstring n = fd.cFileName;
+            if (n != L"." && n != L"..") names.push_back(n);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+        return names;
+    }
+    std::string Get(const std::wstring& name) const {
+        std::string bytes;
+        EXPECT_TRUE(fs::ReadFileBytes(Path(name), bytes));
+        return bytes;
+    }
+
+    std::wstring folder_;
+};
+
+using WinFileSys = WinFolder;
+using WinIniFile = WinFolder;
+
+TEST_F(WinFileSys, ReplaceCreatesReplacesAndLeavesNoTemporaryFile) {
+    const std::wstring file = Path(L"Config.ini");
+    EXPECT_TRUE(fs::DirectoryExists(folder_));
+    EXPECT_FALSE(fs::FileExists(folder_));
+    EXPECT_FALSE(fs::FileExists(file));
+    ASSERT_TRUE(fs::WriteFileReplace(file, "first"));
+    EXPECT_TRUE(fs::FileExists(file));
+    EXPECT_FALSE(fs::DirectoryExists(file));
+    const std::string big(2 << 20, 'z');
+    ASSERT_TRUE(fs::WriteFileReplace(file, big));
+    EXPECT_EQ(Get(L"Config.ini"), big);
+    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Config.ini"});
+
+    EXPECT_TRUE(fs::RemoveFile(file));
+    EXPECT_TRUE(fs::RemoveFile(file));
+    EXPECT_FALSE(fs::FileExists(file));
+    std::string bytes = "kept";
+    EXPECT_FALSE(fs::ReadFileBytes(file, bytes));
+    EXPECT_FALSE(fs::ReadFileBytes(folder_, bytes));
+    EXPECT_EQ(bytes, "kept");
+}
+
+TEST_F(WinFileSys, RefusedWritesLeaveEverythingAsItWas) {
+    EXPECT_FALSE(fs::WriteFileReplace(Path(L"NoFolder\\a.ini"), "x"));
+    const std::wstring ro = Path(L"ro.ini");
+    ASSERT_TRUE(fs::WriteFileReplace(ro, "read only"));
+    ASSERT_TRUE(SetFileAttributesW(ro.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(fs::WriteFileReplace(ro, "x"));
+    EXPECT_EQ(Get(L"ro.ini"), "read only");
+    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"ro.ini"});
+}
+
+TEST_F(WinIniFile, InterruptedWriteLeavesTheOriginalIntact) {
+    const std::string original = "[main]\r\nversion = 0.15.1\r\n";
+    ASSERT_TRUE(fs::WriteFileReplace(Path(L"config.ini"), original));
+    std::wstring tempFolder;
+    std::string staged;
+    fs::SetBeforeReplaceHook([&](const std::wstring& temp) {
+        tempFolder = fs::ExtractFilePath(temp);
+        EXPECT_TRUE(fs::ReadFileBytes(temp, staged));
+        return false;
+    });
+    TIniFile ini(Path(L"config.ini"));
+    try {
+        ini.WriteString(L"Main", L"version", L"0.16.0");
+        FAIL() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), L"Unable to write to " + ini.FileName());
+    }
+    EXPECT_EQ(_wcsicmp(tempFolder.c_str(), (folder_ + L"\\").c_str()), 0) << "temporary file in the target's folder";
+    EXPECT_EQ(staged, "[main]\r\nversion=0.16.0\r\n");
+    EXPECT_EQ(Get(L"config.ini"), original);
+    EXPECT_EQ(Entries(), std::vector<std::wstring>{L"config.ini"});
+}
+
+TEST_F(WinIniFile, EditsKeepUntouchedBytesAndReadBack) {
+    const std::string original =
+        "\xEF\xBB\xBF[main]\n"
+        "version = 0.15.1\n"
+        "\n"
+        "[plugins_load_at_startup]\n"
+        "TelescopeControl = false\n"
+        "\n"
+        "[localization]\n"
+        "title = Zo\xC3\xAB \xE6\x98\x9F";
+    ASSERT_TRUE(fs::WriteFileReplace(Path(L"config.ini"), original));
+    TIniFile ini(Path(L"config.ini"));
+    ini.WriteString(L"PLUGINS_LOAD_AT_STARTUP", L"telescopecontrol", L" true");
+    ini.WriteFloat(L"telescopes", L"port", 10001.0);
+    ini.WriteBool(L"localization", L"flag", false);
+
+    std::string expected = original;
+    expected.replace(expected.find("TelescopeControl = false"), 24, "TelescopeControl= true");
+    expected += "\nflag=0\n\n[telescopes]\nport=10001\n";
+    EXPECT_EQ(Get(L"config.ini"), expected);
+    EXPECT_EQ(ini.ReadString(L"Localization", L"Title", L""), L"Zoë 星");
+    EXPECT_EQ(ini.ReadFloat(L"telescopes", L"port", 0), 10001.0);
+    EXPECT_FALSE(ini.ReadBool(L"localization", L"flag", true));
+    EXPECT_EQ(ini.ReadString(L"main", L"VERSION", L"Unknown"), L"0.15.1");
+
+    EXPECT_THROW(TIniFile(Path(L"NoFolder\\Corvane.INI")).WriteInteger(L"a", L"b", 1), EIniFileException);
+}
+
+TEST(WinStandardFolder, RoamingApplicationDataWithoutTrailingBackslash) {
+    tk::WinPlatform platform;
+    tk::Platform* previous = tk::SetPlatform(&platform);
+    const std::wstring appData = GetStandardFolder(TStandardFolder::sfApplicationData);
+    tk::SetPlatform(previous);
+
+    wchar_t env[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", env, MAX_PATH), 0u);
+    std::wstring expected = fs::ExcludeTrailingBackslash(env);
+    EXPECT_EQ(_wcsicmp(appData.c_str(), expected.c_str()), 0) << WideToUtf8(appData);
+    ASSERT_FALSE(appData.empty());
+    EXPECT_NE(appData.back(), L'\\');
+    EXPECT_TRUE(fs::DirectoryExists(appData));
+}
+
+}  // namespace
+
+// Test programs link with -municode, so the C runtime starts at wmain rather than gtest_main's main.
+extern "C" int wmain(int argc, wchar_t** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,130 @@
+// Process search, termination and the shell start on the real system, with a small sleeping
+// program of the test build (CvSleeper.exe, beside this test program) as the process to find.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "stellarium_process/Utility.h"
+#include "stellarium_process/uCloseProcess.h"
+#include "stellarium_process/win32/ProcessApiWin.h"
+
+namespace {
+
+std::wstring OwnPath() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, n);
+}
+
+std::wstring OwnFolder() {
+    const std::wstring path = OwnPath();
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+// Alternates the letter case: "win_process.exe" -> "WiN_PrOcEsS.ExE".
+std::wstring MixedCase(const std::wstring& s) {
+    std::wstring r = s;
+    for (size_t i = 0; i < r.size(); ++i) r[i] = i % 2 ? towlower(r[i]) : towupper(r[i]);
+    return r;
+}
+
+bool WaitUntilGone(const std::wstring& exeName) {
+    for (int i = 0; i < 100; ++i) {
+        if (!processExists(exeName)) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+class ProcessWinTest : public ::testing::Test {
+protected:
+    void SetUp() override { old_ = SetProcessApi(&api_); }
+    void TearDown() override {
+        // A failed test must not leave its sleepers behind.
+        for (HANDLE h : children_) {
+            TerminateProcess(h, 9);
+            CloseHandle(h);
+        }
+        SetProcessApi(old_);
+    }
+    HANDLE StartSleeper() {
+        std::wstring cmd = L"\"" + OwnFolder() + L"CvSleeper.exe\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+            return nullptr;
+        CloseHandle(pi.hThread);
+        children_.push_back(pi.hProcess);
+        return pi.hProcess;
+    }
+
+private:
+    WinProcessApi api_;
+    ProcessApi* old_ = nullptr;
+    std::vector<HANDLE> children_;
+};
+
+TEST_F(ProcessWinTest, FindsItsOwnProgramInAnyLetterCaseAndNotAMadeUpOne) {
+    const std::wstring own = OwnPath().substr(OwnPath().find_last_of(L'\\') + 1);
+    std::wstring upper = own;
+    for (wchar_t& c : upper) c = towupper(c);
+    for (const std::wstring& name : {own, MixedCase(own), upper})
+        EXPECT_TRUE(processExists(name)) << name;
+    EXPECT_FALSE(processExists(L"cv-no-such-program-4711.exe"));
+    EXPECT_EQ(StopProcess(L"cv-no-such-program-4711.exe"), 0);
+}
+
+TEST_F(ProcessWinTest, StopProcessTerminatesEveryMatchingProcessWithExitCodeZero) {
+    ASSERT_TRUE(WaitUntilGone(L"CvSleeper.exe")) << "a sleeper of an earlier run is still there";
+    HANDLE first = StartSleeper();
+    HANDLE second = StartSleeper();
+    ASSERT_TRUE(first && second) << "CvSleeper.exe missing beside the test program";
+    EXPECT_TRUE(processExists(L"cvsleeper.EXE"));
+
+    EXPECT_NE(StopProcess(L"CVSLEEPER.exe"), 0);
+    for (HANDLE h : {first, second}) {
+        ASSERT_EQ(WaitForSingleObject(h, 10000), WAIT_OBJECT_0);
+        DWORD code = 1;
+        GetExitCodeProcess(h, &code);
+        EXPECT_EQ(code, 0u);
+    }
+    EXPECT_TRUE(WaitUntilGone(L"CvSleeper.exe"));
+    EXPECT_EQ(StopProcess(L"CvSleeper.exe"), 0);
+}
+
+TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
+    class Refuse : public MsgDlgBackend {
+    public:
+        int shown = 0;
+        int Show(const MsgDlgRequest&) override { return ++shown, 0; }
+    } messages;
+    MsgDlgBackend* oldMessages = SetMsgDlgBackend(&messages);
+    ASSERT_TRUE(WaitUntilGone(L"CvSleeper.exe"));
+    {
+        TformMain form;
+        // Lower-cased by the parser; the file system does not mind.
+        uStellariumCommandLine = OwnFolder() + L"CvSleeper.EXE  --Some Parameter";
+        form.RunStellarium();
+        EXPECT_EQ(messages.shown, 0);
+        bool started = false;
+        for (int i = 0; i < 100 && !started; ++i, Sleep(100)) started = processExists(L"cvsleeper.exe");
+        EXPECT_TRUE(started);
+        EXPECT_NE(StopProcess(L"cvsleeper.exe"), 0);
+        EXPECT_TRUE(WaitUntilGone(L"CvSleeper.exe"));
+
+        uStellariumCommandLine = OwnFolder() + L"cv-no-such-program-4711.exe";
+        form.RunStellarium();
+        EXPECT_EQ(messages.shown, 1);
+    }
+    SetMsgDlgBackend(oldMessages);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Datamodule.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/win32/DialogsWin.h"
+#include "toolkit/win32/WinBinding.h"
+#include "toolkit/win32/WinPlatform.h"
+
+namespace {
+
+// What to do once the modal loop of a dialog runs: a thread timer's callback, dispatched by
+// that very loop.
+std::function<void()> gWhileOpen;
+
+void CALLBACK WhileOpenProc(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto act = std::move(gWhileOpen);
+    gWhileOpen = nullptr;
+    if (act) act();
+}
+
+void WhileOpen(UINT afterMs, std::function<void()> act) {
+    gWhileOpen = std::move(act);
+    SetTimer(nullptr, 0, afterMs, WhileOpenProc);
+}
+
+// The dialog's window and its button windows while a message is open.
+HWND Dialog() {
+    return frmJlMsgHTML ? tk::win::WindowHandle(*frmJlMsgHTML) : nullptr;
+}
+
+// A 24-bit BMP of what the screen shows of the window, into $CORVANE_BUILD_DIR/screens.
+void SaveScreenshot(HWND h, const char* name) {
+    const char* dir = std::getenv("CORVANE_BUILD_DIR");
+    if (!dir) return;
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r;
+    GetWindowRect(h, &r);
+    const int w = r.right - r.left, ht = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, ht);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = ht;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    const int stride = (w * 3 + 3) & ~3;
+    std::vector<unsigned char> pixels(static_cast<size_t>(stride) * ht);
+    GetDIBits(mem, bmp, 0, ht, pixels.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+
+    std::string folder = std::string("Z:") + dir + "/screens";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+    if (!f) return;
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(pixels.size());
+    std::fwrite(&fh, sizeof fh, 1, f);
+    std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
+    std::fwrite(pixels.data(), 1, pixels.size(), f);
+    std::fclose(f);
+}
+
+class MsgDlgWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tk::win::InitBinding();
+        InstallDialogsWindowLayer();
+    }
+    int savedTimeout = uMsgDlgTimeout;
+    void TearDown() override {
+        uMsgDlgTimeout = savedTimeout;
+        EXPECT_EQ(frmJlMsgHTML, nullptr);
+    }
+};
+
+const std::wstring kQuestion =
+    L"<font color=white>Stop the mount and close <b>Corvane</b>?<br><br>The telescope is "
+    L"<font color=#FF8000>not parked</font>.</font>";
+
+TEST_F(MsgDlgWindow, ClosesItselfAfterThreeSecondsWithItsDefault) {
+    uMsgDlgTimeout = 0;  // settings not read yet
+    const ULONGLONG start = GetTickCount64();
+    const int answer =
+        JlMsgHTML(kQuestion, L"Timed", 400, dlBUTTON_YES | dlBUTTON_NO | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0, clWhite);
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    EXPECT_EQ(answer, dlBUTTON_YES);
+    EXPECT_EQ(uMsgDlgTimeout, 3000);
+    EXPECT_GE(elapsed, 2900u);
+}
+
+TEST_F(MsgDlgWindow, CloseBoxAnswersZero) {
+    uMsgDlgTimeout = 100000;  // no time-out: only the close can end it
+    WhileOpen(300, [] { PostMessageW(Dialog(), WM_CLOSE, 0, 0); });
+    EXPECT_EQ(JlMsgHTML(kQuestion, L"Close box", 400, dlBUTTON_YES | dlBUTTON_NO | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0,
+                        clWhite),
+              0);
+}
+
+TEST_F(MsgDlgWindow, WindowHasTheComputedGeometry) {
+    uMsgDlgTimeout = 100000;
+    RECT window{}, yes{}, no{};
+    int msgHeight = 0, measured = 0;
+    bool inFront = false;
+    HWND focus = nullptr, noButton = nullptr;
+    std::wstring title(64, L'\0');
+    WhileOpen(400, [&] {
+        HWND dlg = Dialog();
+        inFront = GetForegroundWindow() == dlg;
+        focus = GetFocus();
+        noButton = tk::win::WindowHandle(frmJlMsgHTML->btnNo);
+        GetWindowRect(dlg, &window);
+        title.resize(static_cast<size_t>(GetWindowTextW(dlg, title.data(), static_cast<int>(title.size()))));
+        GetWindowRect(tk::win::WindowHandle(frmJlMsgHTML->btnYes), &yes);
+        GetWindowRect(tk::win::WindowHandle(frmJlMsgHTML->btnNo), &no);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&yes), 2);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&no), 2);
+        msgHeight = frmJlMsgHTML->msg.Height();
+        measured = tk::win::HtmlViewDocumentHeight(frmJlMsgHTML->msg, 455);
+        SaveScreenshot(dlg, "msgdlg_question.bmp");
+        SendMessageW(tk::win::WindowHandle(frmJlMsgHTML->btnNo), BM_CLICK, 0, 0);
+    });
+    const int answer = JlMsgHTML(kQuestion, L"Exit Corvane", 500, dlBUTTON_YES | dlBUTTON_NO | dlNO_BEEP,
+                                 dlBUTTON_YES, 0x202020, 0x202020, 0x606060, clWhite);
+    EXPECT_EQ(answer, dlBUTTON_NO);
+    EXPECT_EQ(title, L"Exit Corvane");
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(focus, noButton) << "a question opens with No focused";
+    EXPECT_EQ(window.right - window.left, 500);
+    EXPECT_GT(measured, 0);
+    EXPECT_EQ(msgHeight, measured + 15);
+    EXPECT_EQ(window.bottom - window.top, 20 + measured + 15 + 75);
+    // Button windows in the dialog's client area: Yes flush with the text's right edge, No left of it.
+    EXPECT_EQ(yes.right - yes.left, 75);
+    EXPECT_EQ(yes.bottom - yes.top, 25);
+    EXPECT_EQ(no.left, yes.left - 85);
+    EXPECT_EQ(yes.top, no.top);
+}
+
+TEST_F(MsgDlgWindow, EnterPressesTheFocusedButtonEscOnlyAShownCancel) {
+    uMsgDlgTimeout = 100000;
+    HWND focused = nullptr;
+    WhileOpen(300, [&] {
+        focused = GetFocus();
+        PostMessageW(focused, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageW(focused, WM_KEYUP, VK_RETURN, 0);
+    });
+    EXPECT_EQ(JlMsgHTML(kQuestion, L"Enter", 400, dlBUTTON_YES | dlBUTTON_NO | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0,
+                        clWhite),
+              dlBUTTON_NO);
+    EXPECT_NE(focused, nullptr);
+
+    bool stillOpen = false;
+    WhileOpen(300, [&] {
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0);
+        WhileOpen(300, [&] {
+            stillOpen = Dialog() && IsWindowVisible(Dialog());
+            PostMessageW(Dialog(), WM_CLOSE, 0, 0);
+        });
+    });
+    EXPECT_EQ(JlMsgHTML(kQuestion, L"Esc", 400, dlBUTTON_YES | dlBUTTON_NO | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0,
+                        clWhite),
+              0);
+    EXPECT_TRUE(stillOpen) << "Esc without a Cancel button does nothing";
+
+    WhileOpen(300, [] {
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0);
+    });
+    EXPECT_EQ(JlMsgHTML(L"Go on?", L"Esc", 400, dlBUTTON_OK | dlBUTTON_CANCEL | dlNO_BEEP, dlBUTTON_OK, 0, 0, 0,
+                        clWhite),
+              dlBUTTON_CANCEL);
+}
+
+TEST_F(MsgDlgWindow, StartUpColoursScreenshot) {
+    uMsgDlgTimeout = 100000;
+    WhileOpen(400, [] {
+        SaveScreenshot(Dialog(), "msgdlg_startup.bmp");
+        SendMessageW(tk::win::WindowHandle(frmJlMsgHTML->btnOK), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(JlMsgHTML(L"<Font Color=Black>Stellarium's user folder was not found.<br>Start Stellarium once, "
+                        L"then start Corvane again.</font>",
+                        L"Corvane", 450, dlBUTTON_OK | dlNO_BEEP, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack),
+              dlBUTTON_OK);
+}
+
+// A test program has no version resource of its own; the program's is 2016.12.26.351.
+class VersionedPlatform : public tk::WinPlatform {
+public:
+    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
+};
+
+TEST_F(MsgDlgWindow, AboutBoxClientAreaAndOk) {
+    tk::Application::Instance().SetTitle(L"Corvane");
+    VersionedPlatform platform;
+    tk::Platform* oldPlatform = tk::SetPlatform(&platform);
+    RECT client{};
+    std::wstring title(64, L'\0'), version(64, L'\0');
+    WhileOpen(400, [&] {
+        HWND h = tk::win::WindowHandle(*frmAbout);
+        GetClientRect(h, &client);
+        title.resize(static_cast<size_t>(GetWindowTextW(tk::win::WindowHandle(frmAbout->labelTitle), title.data(), 64)));
+        version.resize(
+            static_cast<size_t>(GetWindowTextW(tk::win::WindowHandle(frmAbout->labelVersion), version.data(), 64)));
+        SaveScreenshot(h, "about.bmp");
+        SendMessageW(tk::win::WindowHandle(frmAbout->BitBtn1), BM_CLICK, 0, 0);
+    });
+    DisplayAbout();
+    tk::SetPlatform(oldPlatform);
+    EXPECT_EQ(frmAbout, nullptr);
+    EXPECT_EQ(client.right, 339);
+    EXPECT_EQ(client.bottom, 218);
+    EXPECT_EQ(title, L"Corvane");
+    EXPECT_EQ(version, L"Version: 2016.12.26.351");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The real program started as the user starts it: its main window, its menu bar, and the
+// single-instance guard. Needs an X display; the program is killed at the end of each test (it
+// has no way to close without a question).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring ProgramPath() {
+    const char* dir = std::getenv("CORVANE_BUILD_DIR");
+    std::string path = std::string("Z:") + (dir ? dir : ".") + "/Corvane.exe";
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return std::wstring(path.begin(), path.end());
+}
+
+struct FindArgs {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND h, LPARAM lp) {
+    auto* args = reinterpret_cast<FindArgs*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    wchar_t title[64] = {};
+    GetWindowTextW(h, title, 64);
+    if (pid == args->pid && IsWindowVisible(h) && std::wstring(title) == L"Corvane") {
+        args->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// One run of Corvane.exe.
+class Program {
+public:
+    ~Program() { Kill(); }
+    bool Start() {
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        std::wstring cmd = L"\"" + ProgramPath() + L"\"";
+        return CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) != 0;
+    }
+    // The program's visible main window, once it has one.
+    HWND WaitForMainWindow(DWORD timeoutMs) {
+        const DWORD until = GetTickCount() + timeoutMs;
+        while (GetTickCount() < until) {
+            FindArgs args{pi_.dwProcessId, nullptr};
+            EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&args));
+            if (args.found) {
+                Sleep(500);  // let the first paint finish
+                return args.found;
+            }
+            if (WaitForSingleObject(pi_.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
+        }
+        return nullptr;
+    }
+    // The exit code, or -1 when it is still running after the time-out.
+    long WaitForExit(DWORD timeoutMs) {
+        if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+    void Kill() {
+        if (!pi_.hProcess) return;
+        if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(pi_.hProcess, 1);
+            WaitForSingleObject(pi_.hProcess, 5000);
+        }
+        CloseHandle(pi_.hThread);
+        CloseHandle(pi_.hProcess);
+        pi_ = {};
+    }
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+bool IsReddish(COLORREF c) {
+    return GetRValue(c) > 180 && GetGValue(c) < 80 && GetBValue(c) < 80;
+}
+
+// The menu bar's band on the screen: between the window's top and its client area's top.
+RECT MenuBarBand(HWND h) {
+    RECT w, c;
+    GetWindowRect(h, &w);
+    GetClientRect(h, &c);
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    const int height = GetSystemMetrics(SM_CYMENU);
+    return RECT{origin.x, origin.y - height, origin.x + c.right, origin.y - 1};
+}
+
+TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr) << "no main window captioned Corvane";
+
+    RECT r;
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 550);
+    EXPECT_EQ(r.bottom - r.top, 670);
+    EXPECT_NE(GetMenu(main), nullptr);
+
+    // The bar items are painted in the scheme: red captions on black after a first start. (The
+    // menu's items cannot be counted from another process under Wine; the in-process test does.)
+    const RECT band = MenuBarBand(main);
+    const int y = (band.top + band.bottom) / 2;
+    bool redText = false;
+    for (int yy = band.top; yy < band.bottom && !redText; ++yy)
+        for (int x = band.left; x < band.left + 40 && !redText; ++x) redText = IsReddish(ScreenPixel(x, yy));
+    EXPECT_TRUE(redText) << "the first bar item shows its caption in the font colour";
+    // Right of the last (blank) item, up to the window's edge, the bar shows the background.
+    EXPECT_EQ(ScreenPixel(band.right - 4, y) & 0xFFFFFF, RGB(0, 0, 0));
+}
+
+TEST(CorvaneExe, SecondStartEndsAtOnceAndRestoresTheFirst) {
+    Program first;
+    ASSERT_TRUE(first.Start());
+    HWND main = first.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+    ShowWindow(main, SW_MINIMIZE);
+    for (int i = 0; i < 50 && !IsIconic(main); ++i) Sleep(100);
+    ASSERT_TRUE(IsIconic(main));
+
+    Program second;
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.WaitForExit(20000), 0) << "the second instance ends with exit code 0";
+
+    EXPECT_TRUE(IsWindow(main)) << "the first instance is still there";
+    for (int i = 0; i < 50 && IsIconic(main); ++i) Sleep(100);
+    EXPECT_FALSE(IsIconic(main)) << "the first instance's window was restored";
+    EXPECT_EQ(first.WaitForExit(0), -1) << "the first instance still runs";
+}
+
+}  // namespace
