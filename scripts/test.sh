@@ -34,4 +34,7 @@ bash "$win/wine-prefix-init.sh"
 wineserver -w
 wineserver -p
 started_server=1
+# The first program of a fresh server starts Wine's background services, which would inherit
+# ctest's output pipe and keep it open: start them here with nothing attached.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --test-dir "$win" --output-on-failure -j 4

@@ -34,7 +34,7 @@ constexpr int kStatusLineHeight = 22;
 constexpr int kMaxWidth = 700;
 constexpr int kMaxHeight = 840;
 
-// The update banner: the dq pieces are double quotes of the HTML text itself.
+// The banner that asks for the configuration to be sent to Stellarium.
 const std::wstring kUpdateBannerHtml =
     L"<b><FONT color=\"#0000\" size=1 >Configuration settings need to be sent to Stellarium, click<br></FONT>"
     L"&nbsp;<FONT color=\"#FF0000\">\"Update Stellarium Configuration\"<br></FONT>"
@@ -126,10 +126,6 @@ void BuildFrame(TformMain& f) {
     for (tk::Panel* p : {&f.Panel1, &f.Panel2}) p->SetBounds(0, kToolBarHeight, kDesignClientWidth, viewHeight);
 }
 
-void SetSmallGroupRow(tk::Control& c, int left, int rowTop, int width, int height, int drop) {
-    c.SetBounds(left, rowTop + drop, width, height);
-}
-
 void BuildWorkingView(TformMain& f) {
     f.Panel1.SetCaption(L"");
 
@@ -196,21 +192,21 @@ void BuildWorkingView(TformMain& f) {
         const int top = rowTops[i];
         c.portLabel->SetCaption(portCaptions[i]);
         c.portLabel->alignRight = true;
-        SetSmallGroupRow(*c.portLabel, 9, top, 55, 13, 4);
+        c.portLabel->SetBounds(9, top + 4, 55, 13);
         c.port->SetRange(10000, 10100);
         c.port->SetValue(portValues[i]);
-        SetSmallGroupRow(*c.port, 68, top, 62, 21, 0);
+        c.port->SetBounds(68, top, 62, 21);
         c.primaryKey->SetItems(digits);
         c.primaryKey->SetText(primaryTexts[i]);
-        SetSmallGroupRow(*c.primaryKey, 15, top, 33, 21, 0);
+        c.primaryKey->SetBounds(15, top, 33, 21);
         c.usePrimaryKey->SetCaption(L"Use");
         c.usePrimaryKey->SetChecked(true);
-        SetSmallGroupRow(*c.usePrimaryKey, 54, top, 75, 17, 2);
+        c.usePrimaryKey->SetBounds(54, top + 2, 75, 17);
         c.altKey->dropDownWidth = 125;
-        SetSmallGroupRow(*c.altKey, 10, top, 103, 21, 0);
+        c.altKey->SetBounds(10, top, 103, 21);
         c.useAltKey->SetCaption(L"Use");
         c.useAltKey->SetChecked(true);
-        SetSmallGroupRow(*c.useAltKey, 119, top, 84, 17, 2);
+        c.useAltKey->SetBounds(119, top + 2, 84, 17);
         ++i;
     }
 }
@@ -442,6 +438,9 @@ void TformMain::FormShow() {
     SetTag(0);
     ActivateMainMenu(*this);
     uPathStellariumConfig = Datamodule::GetStellariumConfigPath();
+    // Until the settings file is read here, the window's own place is the remembered one.
+    uFormLeft = Left();
+    uFormTop = Top();
     // The colours of a first start, before any settings file exists: the custom scheme in black
     // and red, bright bold text.
     uCustomBackgroundColour = clBlack;
@@ -464,8 +463,6 @@ void TformMain::JvToolBar1MouseEnter() {
 }
 
 void TformMain::mnuBlankClick() {}
-
-void TformMain::JclExceptionHandler(tk::Control*, const std::exception&) {}
 
 void TformMain::mnuAboutClick() {
     DisplayAbout();

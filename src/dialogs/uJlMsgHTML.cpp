@@ -1,12 +1,11 @@
 #include "dialogs/uJlMsgHTML.h"
 
 #include <algorithm>
-#include <cwctype>
-#include <memory>
 
 #include "app/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/Html.h"
 #include "toolkit/Platform.h"
 
 TfrmJlMsgHTML* frmJlMsgHTML = nullptr;
@@ -35,28 +34,20 @@ constexpr int kButtonStep = 85;
 constexpr int kRowToBottom = 75;
 constexpr int kPrintWidth = 33;
 
-// Without a window layer's measurer: about 7 pixels per character and 16 per line, plus margins.
-int EstimateHeight(const tk::HtmlView& view, int width) {
-    const std::wstring& html = view.Html();
-    const int perLine = std::max(1, (width - 16) / 7);
-    int lines = 1, chars = 0;
-    bool inTag = false;
-    for (size_t i = 0; i < html.size(); ++i) {
-        const wchar_t c = html[i];
-        if (c == L'<') {
-            inTag = true;
-            if (i + 3 <= html.size() && std::towlower(html[i + 1]) == L'b' && std::towlower(html[i + 2]) == L'r') {
-                lines += chars / perLine + 1;
-                chars = 0;
-            }
-        } else if (c == L'>') {
-            inTag = false;
-        } else if (!inTag) {
-            ++chars;
-        }
+// Without a window layer there are no fonts to measure with: the view's own layout with every
+// character half as wide as the font is high gives a height of the right order.
+class EstimatingMeasurer : public tk::HtmlMeasurer {
+public:
+    int TextWidth(const std::wstring& text, const tk::HtmlFontSpec& font) override {
+        return static_cast<int>(text.size()) * std::max(1, font.height / 2);
     }
-    lines += chars / perLine;
-    return lines * 16 + 16;
+    int LineHeight(const tk::HtmlFontSpec& font) override { return font.height + font.height / 4; }
+};
+
+int EstimateHeight(const tk::HtmlView& view, int width) {
+    EstimatingMeasurer measurer;
+    const tk::HtmlViewFont font{view.defaultFontName, view.defaultFontHeight};
+    return tk::LayoutHtml(tk::ParseHtml(view.Html()), std::max(width, 1), font, measurer).height;
 }
 
 THtmlHeightMeasurer gMeasurer;
@@ -201,7 +192,11 @@ void TfrmJlMsgHTML::FormCreate() {
 
 void TfrmJlMsgHTML::FormShow() {
     if (gUseTimer && uMsgDlgTimeout / 1000 != MAX_MSG_TIMEOUT) Timer1.SetEnabled(true);
-    for (tk::GradientButton* b : {&btnNo, &btnYes, &btnOK, &btnCancel, &btnIgnore, &btnContinue, &btnClose, &btnPrint}) {
+    // The first shown button in tab order: a question opens with No focused, so only the
+    // time-out answers its default Yes.
+    tk::GradientButton* const tabOrder[] = {&btnNo,     &btnYes,      &btnOK,    &btnCancel,
+                                            &btnIgnore, &btnContinue, &btnClose, &btnPrint};
+    for (tk::GradientButton* b : tabOrder) {
         if (b->Visible()) {
             SetFocus(b);
             break;
@@ -217,7 +212,8 @@ void TfrmJlMsgHTML::Prepare(const MsgDlgRequest& r) {
     const bool print = (r.options & dlSHOW_PRINT_ICON) != 0;
     const int msgWidth = CheckedSub(width, print ? kMsgRightMarginWithPrint : kMsgRightMargin);
     btnPrint.SetVisible(print);
-    if (print) btnPrint.SetBounds(CheckedAdd(CheckedAdd(kMsgLeft, msgWidth), kPrintGap), kMsgTop, kPrintWidth, kButtonHeight);
+    if (print)
+        btnPrint.SetBounds(CheckedAdd(CheckedAdd(kMsgLeft, msgWidth), kPrintGap), kMsgTop, kPrintWidth, kButtonHeight);
 
     msg.defaultBackground = r.htmlBackground;
     msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msg.Height());

@@ -31,9 +31,11 @@ void TformMain::RunStellarium() {
     const TStellariumCommand cmd = ParseStellariumCommandLine(uStellariumCommandLine);
     tk::GetPlatform().DebugOutput(L"RunStellarium:sCmd=<" + cmd.program + L"> sParams=<" + cmd.params +
                                   L"> sPath=<" + cmd.folder + L">");
-    // The shell returns at once; Stellarium is never waited for or watched.
-    if (GetProcessApi().ShellOpen(cmd.program, cmd.params, cmd.folder, swShowNormal) <= 32)
-        MsgInformationNoTimer(kRunErrorText, L"Stellarium Error", 400);
+    // An empty program is not handed to the shell, which might open a folder instead of failing.
+    // Otherwise the shell returns at once; Stellarium is never waited for or watched.
+    const bool started =
+        !cmd.program.empty() && GetProcessApi().ShellOpen(cmd.program, cmd.params, cmd.folder, swShowNormal) > 32;
+    if (!started) MsgInformationNoTimer(kRunErrorText, L"Stellarium Error", 400);
 }
 
 void GiveStellariumFocus() {

@@ -81,12 +81,18 @@ Application& Application::Instance() {
 
 void Application::RunHandler(Control* sender, const std::function<void()>& handler) {
     if (!handler) return;
+    auto call = [&] {
+        if (handlerGuard)
+            handlerGuard(handler);
+        else
+            handler();
+    };
     if (!onException) {
-        handler();
+        call();
         return;
     }
     try {
-        handler();
+        call();
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         onException(sender, e);

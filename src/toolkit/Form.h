@@ -114,12 +114,17 @@ public:
     // Asks the program to end once control returns to the message loop.
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
+    // For tests that share the one application object: forgets an earlier Terminate.
+    void ResetTerminated() { terminated_ = false; }
 
     // The application-wide handler of exceptions that leave an event handler.
     std::function<void(Control* sender, const std::exception& e)> onException;
     // Runs an event handler the way the message loop does: an exception that escapes goes to
     // onException (an EAbort ends the handler silently). Without onException it propagates.
     void RunHandler(Control* sender, const std::function<void()>& handler);
+    // Calls the handler for RunHandler. The Windows layer installs one that turns a processor
+    // fault inside the handler (an access violation) into an exception; empty: a plain call.
+    std::function<void(const std::function<void()>& handler)> handlerGuard;
 
     // The window layer in use (none in headless tests).
     Form::Runner* runner = nullptr;

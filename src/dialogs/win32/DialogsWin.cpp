@@ -36,7 +36,8 @@ dialogs::OuterSize FrameMeasure(const tk::Form& form, int clientWidth, int clien
 }  // namespace
 
 void InstallDialogsWindowLayer() {
-    SetMsgHtmlMeasurer([](const tk::HtmlView& view, int width) { return tk::win::HtmlViewDocumentHeight(view, width); });
+    SetMsgHtmlMeasurer(
+        [](const tk::HtmlView& view, int width) { return tk::win::HtmlViewDocumentHeight(view, width); });
     dialogs::SetFrameMeasure(&FrameMeasure);
     SetMenuKeyPress(&PressF10);
 }

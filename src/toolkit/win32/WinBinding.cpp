@@ -170,6 +170,10 @@ public:
     void Detach();
 };
 
+void WakeLoop() {
+    PostMessageW(nullptr, WM_NULL, 0, 0);
+}
+
 WinPeer* PeerOf(HWND h) {
     auto it = gByHandle.find(h);
     return it == gByHandle.end() ? nullptr : it->second;
@@ -351,6 +355,10 @@ void WinPeer::Detach() {
         if (tooltip) DestroyWindow(tooltip);
         tooltip = nullptr;
         DestroyWindow(h);
+        if (&ctl == Application::Instance().MainForm()) {
+            gMainFormGone = true;
+            WakeLoop();
+        }
     }
 }
 
@@ -742,10 +750,6 @@ void Dispatch(MSG& m) {
     if (PreTranslate(m)) return;
     TranslateMessage(&m);
     DispatchMessageW(&m);
-}
-
-void WakeLoop() {
-    PostMessageW(nullptr, WM_NULL, 0, 0);
 }
 
 // ---- the runner: modal loops, closing, focus ---------------------------------------------------
@@ -1218,12 +1222,6 @@ LRESULT FormMessage(WinPeer& p, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 }
             }
             break;
-        case WM_DESTROY:
-            if (&f == Application::Instance().MainForm()) {
-                gMainFormGone = true;
-                WakeLoop();
-            }
-            break;
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
@@ -1233,16 +1231,27 @@ LRESULT CALLBACK BoundWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (detail::HandleWaitCursor(msg, result)) return result;
     WinPeer* p = PeerOf(h);
     if (!p) return DefWindowProcW(h, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        // Destroyed by the system (with its parent's window) while the control lives on.
+        gByHandle.erase(h);
+        p->hwnd = nullptr;
+        if (p->ctl.Kind() == ControlKind::Form) {
+            detail::DetachMenu(h);
+            p->tooltip = nullptr;  // owned by the form's window, gone with it
+            if (&p->ctl == Application::Instance().MainForm()) {
+                gMainFormGone = true;
+                WakeLoop();
+            }
+        }
+        return DefWindowProcW(h, msg, wp, lp);
+    }
     if (p->ctl.Kind() == ControlKind::Form) return FormMessage(*p, h, msg, wp, lp);
     if (HandleChildMessage(msg, wp, lp, result)) return result;
     const ControlKind k = p->ctl.Kind();
     switch (msg) {
         case WM_ERASEBKGND:
-            if (k == ControlKind::HtmlView) return 1;
-            if (k == ControlKind::GroupBox)
-                PaintGroupBox(*p, reinterpret_cast<HDC>(wp));
-            else
-                PaintBackground(*p, reinterpret_cast<HDC>(wp));
+            // The HTML view and the group box paint their whole client area in WM_PAINT.
+            if (k != ControlKind::HtmlView && k != ControlKind::GroupBox) PaintBackground(*p, reinterpret_cast<HDC>(wp));
             return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -1344,9 +1353,12 @@ LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_NCDESTROY:
+            // Destroyed with its parent's window while the control lives on.
             gByHandle.erase(h);
+            if (p->updown) gByHandle.erase(p->updown);
             SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
             p->hwnd = nullptr;
+            p->updown = nullptr;
             p->oldProc = nullptr;
             break;
     }

@@ -27,6 +27,10 @@
 // Colours and fonts: a control shows its own Color()/Font(), or its parent's when ParentColor()/
 // ParentFont() is set; edits, spin edits and combo boxes whose colour is still the control
 // layer's default (clBtnFace) show the system's window colour.
+// Keys: Tab and Shift+Tab move through the tab stops in creation order, Enter clicks the focused
+// button or else the form's default button, Esc its cancel button.
+// The colour dialog is tk::win::TColorDialog (ColorDialog.h); run it centred with
+// AwDialogs::ExecuteCentered (src/dialogs/win32/AwDialogs.h).
 #include <windows.h>
 
 #include "toolkit/Controls.h"
@@ -38,7 +42,8 @@ namespace tk::win {
 void InitBinding();
 
 // Creates the windows of the form (hidden; Visible() becomes false) and of all its child
-// controls, and the menu bar when the form has a MainMenu. Does nothing when they exist.
+// controls, and the menu bar when the form has a MainMenu. When they exist, it only makes the
+// windows of controls added since.
 void CreateFormWindows(Form& form);
 // Destroys the windows; the control objects stay as they are.
 void DestroyFormWindows(Form& form);

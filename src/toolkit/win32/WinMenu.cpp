@@ -111,6 +111,31 @@ public:
         }
     }
 
+    // Fills the bar right of its last item with the background. The system does so itself from
+    // the menu's background brush, but not every implementation of it (Wine leaves that part in
+    // the menu colour), so the bar is completed after each frame paint.
+    void PaintRemainder() {
+        if (!bar || !brush) return;
+        MENUBARINFO mbi{};
+        mbi.cbSize = sizeof(mbi);
+        if (!GetMenuBarInfo(hwnd, OBJID_MENU, 0, &mbi)) return;
+        RECT fill = mbi.rcBar;
+        int n = GetMenuItemCount(bar);
+        RECT last{};
+        if (n > 0 && GetMenuItemRect(hwnd, bar, static_cast<UINT>(n - 1), &last) && last.top < fill.bottom &&
+            last.bottom > fill.top)
+            fill.left = last.right;
+        if (fill.left >= fill.right) return;
+        RECT win;
+        GetWindowRect(hwnd, &win);
+        OffsetRect(&fill, -win.left, -win.top);
+        HDC dc = GetWindowDC(hwnd);
+        FillRect(dc, &fill, brush);
+        ReleaseDC(hwnd, dc);
+    }
+
+    HBRUSH Brush() const { return brush; }
+
     MenuItem* ItemOfId(UINT id) const {
         auto it = byId_.find(id);
         return it == byId_.end() ? nullptr : it->second;
@@ -238,9 +263,12 @@ void Measure(HWND h, MEASUREITEMSTRUCT& mis) {
     }
 }
 
-void Draw(const DRAWITEMSTRUCT& dis) {
+void Draw(const DRAWITEMSTRUCT& dis, HBRUSH barBrush) {
     auto* item = reinterpret_cast<MenuItem*>(dis.itemData);
     if (!item) return;
+    // A bar item lies on the bar's background, as the system paints it where it honours the
+    // menu's background brush; a painter that leaves an edge unpainted then shows that colour.
+    if (barBrush && IsBarItem(*item)) FillRect(dis.hDC, &dis.rcItem, barBrush);
     GdiCanvas canvas(dis.hDC, MenuFont());
     TRect r{dis.rcItem.left, dis.rcItem.top, dis.rcItem.right, dis.rcItem.bottom};
     const bool selected = (dis.itemState & ODS_SELECTED) != 0;
@@ -319,7 +347,7 @@ bool HandleMenuMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
         case WM_DRAWITEM: {
             auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
             if (dis->CtlType != ODT_MENU) return false;
-            Draw(*dis);
+            Draw(*dis, b->Brush());
             result = TRUE;
             return true;
         }
@@ -341,6 +369,11 @@ bool HandleMenuMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
             b->inMenuLoop = false;
             if (b->rebuildPending) b->Build();
             return false;
+        case WM_NCPAINT:
+        case WM_NCACTIVATE:
+            result = DefWindowProcW(hwnd, msg, wp, lp);
+            b->PaintRemainder();
+            return true;
         case kRebuildMessage:
             if (b->rebuildPending && !b->inMenuLoop) b->Build();
             result = 0;

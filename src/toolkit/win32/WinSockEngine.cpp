@@ -32,7 +32,8 @@ std::wstring SocketErrorText(int code) {
                              nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&buf), 0, nullptr);
     std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
     if (buf) LocalFree(buf);
-    while (!text.empty() && std::iswspace(text.back())) text.pop_back();
+    // The system's texts end with a full stop and a line break; the error text goes on after it.
+    while (!text.empty() && (std::iswspace(text.back()) || text.back() == L'.')) text.pop_back();
     if (!text.empty()) return text;
     // Wine has no system texts for some Winsock codes.
     switch (code) {
@@ -64,6 +65,15 @@ std::wstring DottedAddress(const sockaddr_in& peer) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(&peer.sin_addr);
     return std::to_wstring(b[0]) + L"." + std::to_wstring(b[1]) + L"." + std::to_wstring(b[2]) + L"." +
            std::to_wstring(b[3]);
+}
+
+// The error of a connection whose close was reported without one. Wine reports a connection reset
+// by the peer as an orderly close; a send of zero bytes, which puts nothing on the wire, then
+// fails with the reset while it succeeds after an orderly close.
+int ErrorOfClosedConnection(SOCKET s) {
+    if (send(s, "", 0, 0) != SOCKET_ERROR) return 0;
+    int code = WSAGetLastError();
+    return code == WSAECONNRESET || code == WSAECONNABORTED ? code : 0;
 }
 
 // Runs one socket event's handler as the message loop runs any handler. Nothing may leave the
@@ -278,9 +288,10 @@ void WinSockEngine::Impl::OnSocketMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (event == FD_READ) {
         if (error != 0)
             RunEvent([&] { server.DoError(*client, TErrorEvent::eeReceive, error); });
-        else if (client->ReceiveLength() > 0)
+        else if (client->ReceiveLength() > 0)  // a notification whose data an earlier read took is stale
             RunEvent([&] { server.DoRead(*client); });
     } else if (event == FD_CLOSE) {
+        if (error == 0) error = ErrorOfClosedConnection(s);
         if (error != 0)
             RunEvent([&] { server.DoError(*client, TErrorEvent::eeDisconnect, error); });
         else

@@ -366,6 +366,22 @@ TEST_F(MsgDlg, LayoutOverflowRaises) {
     EXPECT_EQ(layer.runner.modalRuns, 0);
 }
 
+TEST_F(MsgDlg, WithoutMeasurerTheTextStillGetsRoom) {
+    SetMsgHtmlMeasurer(nullptr);
+    std::vector<int> heights;
+    const std::wstring texts[] = {L"Short.", std::wstring(60, L'w') + L" <br>" + std::wstring(200, L'x')};
+    for (const std::wstring& text : texts) {
+        layer.runner.action = [&](tk::Form&) {
+            heights.push_back(frmJlMsgHTML->msg.Height());
+            frmJlMsgHTML->Close();
+        };
+        JlMsgHTML(text, L"c", 320, dlBUTTON_OK, 1, 0, 0, 0, 0);
+    }
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_GT(heights[0], 15 + 10);
+    EXPECT_GT(heights[1], 2 * heights[0]);
+}
+
 TEST(MsgDlgWithoutWindowLayer, AnswersTheDefaultOrAsksTheBackend) {
     ASSERT_EQ(tk::Application::Instance().runner, nullptr);
     EXPECT_EQ(JlMsgHTML_NoTimer(L"x", L"c", 400, 6, 2, 0, 0, 0, 0), 2);

@@ -118,8 +118,11 @@ TEST_F(InitializeTest, AFailingAutoConnectIsSwallowed) {
 
 TEST_F(InitializeTest, FirstShowAppliesFirstStartColoursThenInitializes) {
     TformMain& f = Make();
+    f.SetBounds(321, 123, 550, 670);
     f.FormShow();
     EXPECT_EQ(f.Tag(), 1);
+    EXPECT_EQ(uFormLeft, 321) << "the window's place counts as remembered";
+    EXPECT_EQ(uFormTop, 123);
     EXPECT_EQ(gMenuKeyPresses, 1) << "the menu bar gets the keyboard";
     EXPECT_EQ(uCustomBackgroundColour, 0);
     EXPECT_EQ(uCustomFontColour, 255);

@@ -89,6 +89,7 @@ TEST_F(MainProcessTest, RunStellariumDoesNothingWhileStellariumRuns) {
 }
 
 TEST_F(MainProcessTest, AShellResultOf32OrLessShowsTheErrorThatWaitsForTheUser) {
+    uStellariumCommandLine = L"D:\\Stellarium\\stellarium.exe";
     for (std::intptr_t result : {33, 32, 2, 0}) {
         messages.shown.clear();
         api.shellResult = result;
@@ -110,6 +111,19 @@ TEST_F(MainProcessTest, AShellResultOf32OrLessShowsTheErrorThatWaitsForTheUser) 
         EXPECT_EQ(m.secondary, 0x000001);
         EXPECT_EQ(m.btnFont, 0x0000FF);
     }
+}
+
+TEST_F(MainProcessTest, AnEmptyCommandLineShowsTheErrorWithoutAskingTheShell) {
+    for (const wchar_t* line : {L"", L"  \t "}) {
+        messages.shown.clear();
+        api.calls.clear();
+        uStellariumCommandLine = line;
+        form->RunStellarium();
+        EXPECT_EQ(api.calls, Calls{L"snapshot"});
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].caption, L"Stellarium Error");
+    }
+    EXPECT_EQ(platform.debugLines.back(), L"RunStellarium:sCmd=<> sParams=<> sPath=<>");
 }
 
 TEST_F(MainProcessTest, GiveStellariumFocusRaisesMaximisesThenRestoresTheVersionedWindow) {

@@ -200,6 +200,18 @@ TEST_F(AscomComTest, AutomationFailuresWithoutADriverMessageAreSystemErrors) {
     EXPECT_THROW(scope->Call(L"abortslew", {}), EOleException);
 }
 
+TEST_F(AscomComTest, BooleansGoAsVariantTrueOrFalseAndCoordinatesAsDoublesByReference) {
+    auto scope = GetAutomationFactory()->CreateOleObject(L"Corvane.SimTelescope");
+    scope->Put(L"Connected", false);
+    EXPECT_EQ(VariantToString(scope->Get(L"ArgumentTypes")), L"000B:0");
+    scope->Put(L"Connected", true);
+    EXPECT_EQ(VariantToString(scope->Get(L"ArgumentTypes")), L"000B:-1");
+    scope->Call(L"SyncToCoordinates", {7.5, -12.25});
+    EXPECT_EQ(VariantToString(scope->Get(L"ArgumentTypes")), L"4005 4005");
+    EXPECT_TRUE(Logged(L"CALL SyncToCoordinates 7.500000 -12.250000"));
+    EXPECT_DOUBLE_EQ(VariantToDouble(scope->Get(L"Declination")), -12.25);
+}
+
 TEST_F(AscomComTest, GuardWithoutDriverRaisesInvalidVariantOperation) {
     TAscomTelescope t(L"Corvane.SimTelescope", false);
     EXPECT_FALSE(t.GetConnected());

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,82 +15,11 @@
 #include "toolkit/Form.h"
 #include "toolkit/ServerSocket.h"
 #include "toolkit/win32/WinSockEngine.h"
+#include "WinTcp.h"
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        if (done()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(1);
-    }
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-int FreePort() {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    int len = sizeof(a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    closesocket(s);
-    return ntohs(a.sin_port);
-}
-
-// A plain blocking client, as Stellarium's plug-in is one.
-class Client {
-public:
-    explicit Client(int port) {
-        s_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<u_short>(port));
-        connected_ = connect(s_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
-        DWORD timeout = 2000;
-        setsockopt(s_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof(timeout));
-    }
-    ~Client() { Close(); }
-    bool connected() const { return connected_; }
-    void Send(const std::string& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            int n = send(s_, bytes.data() + done, static_cast<int>(bytes.size() - done), 0);
-            if (n <= 0) return;
-            done += static_cast<size_t>(n);
-        }
-    }
-    // What recv returns: > 0 data, 0 orderly end, < 0 error or time-out.
-    int Receive() {
-        char buf[256];
-        return recv(s_, buf, sizeof(buf), 0);
-    }
-    void Close() {
-        if (s_ != INVALID_SOCKET) closesocket(s_);
-        s_ = INVALID_SOCKET;
-    }
-    // Closing with a zero linger time resets the connection.
-    void Reset() {
-        linger l{1, 0};
-        setsockopt(s_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof(l));
-        Close();
-    }
-
-private:
-    SOCKET s_ = INVALID_SOCKET;
-    bool connected_ = false;
-};
+using namespace wintcp;
 
 class WinSockEngineTest : public ::testing::Test {
 protected:
@@ -287,10 +215,13 @@ TEST_F(WinSockEngineTest, AClientThatNeverReadsDoesNotBlockSends) {
     Client c(port);
     ASSERT_TRUE(AcceptedCount(1));
     tk::ClientSocket& conn = server.Connections(0);
-    const char report[24] = {24};
+    // Fill the connection's buffers in large pieces; reports of 24 bytes would take long to.
+    const std::string chunk(1 << 16, 'x');
     bool wouldBlock = false;
-    for (int i = 0; i < 4000000 && !wouldBlock; ++i) wouldBlock = conn.SendBuf(report, sizeof(report)) == 0;
-    EXPECT_TRUE(wouldBlock) << "the send buffer never filled";
+    for (int i = 0; i < 2000 && !wouldBlock; ++i)
+        wouldBlock = conn.SendBuf(chunk.data(), static_cast<int>(chunk.size())) == 0;
+    ASSERT_TRUE(wouldBlock) << "the send buffer never filled";
+    const char report[24] = {24};
     EXPECT_EQ(conn.SendBuf(report, sizeof(report)), 0);
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(conn.Connected());

@@ -10,10 +10,12 @@
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
+#include "app/Utils.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/Utility.h"
 #include "stellarium_process/uCloseProcess.h"
 #include "stellarium_process/win32/ProcessApiWin.h"
+#include "toolkit/win32/WinPlatform.h"
 
 namespace {
 
@@ -125,6 +127,28 @@ TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
         EXPECT_EQ(messages.shown, 1);
     }
     SetMsgDlgBackend(oldMessages);
+}
+
+TEST(DefaultStellariumCmdLineWin, FindsStellariumInTheProgramFilesFolderOfThisSystem) {
+    tk::WinPlatform platform;
+    struct Install {
+        tk::Platform* old;
+        ~Install() { tk::SetPlatform(old); }
+    } install{tk::SetPlatform(&platform)};
+    const std::wstring programFiles = GetStandardFolder(TStandardFolder::sfProgramFiles);
+    ASSERT_FALSE(programFiles.empty());
+    const std::wstring folder = programFiles + L"\\Stellarium";
+    const std::wstring exe = folder + L"\\Stellarium.exe";
+    ASSERT_EQ(GetFileAttributesW(exe.c_str()), INVALID_FILE_ATTRIBUTES) << "the test prefix has no Stellarium";
+    EXPECT_EQ(GetDefaultStellariumCmdLine(), L"");
+
+    CreateDirectoryW(folder.c_str(), nullptr);
+    HANDLE f = CreateFileW(exe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    CloseHandle(f);
+    EXPECT_EQ(GetDefaultStellariumCmdLine(), exe);
+    DeleteFileW(exe.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ void CALLBACK LeaveMenu(HWND, UINT, UINT_PTR id, DWORD) {
 TEST(MenuKeyWindow, ActivateMainMenuOpensTheMenuBar) {
     tk::win::InitBinding();
     InstallDialogsWindowLayer();
-    SetMenuKeyPress(nullptr);
     tk::Form form(L"formMenuKey");
     form.SetBounds(100, 100, 400, 300);
     tk::MainMenu menu(L"MainMenu1");

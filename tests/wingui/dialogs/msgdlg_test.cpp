@@ -218,9 +218,11 @@ TEST_F(MsgDlgWindow, AboutBoxClientAreaAndOk) {
     WhileOpen(400, [&] {
         HWND h = tk::win::WindowHandle(*frmAbout);
         GetClientRect(h, &client);
-        title.resize(static_cast<size_t>(GetWindowTextW(tk::win::WindowHandle(frmAbout->labelTitle), title.data(), 64)));
-        version.resize(
-            static_cast<size_t>(GetWindowTextW(tk::win::WindowHandle(frmAbout->labelVersion), version.data(), 64)));
+        const auto text = [](const tk::Control& c, std::wstring& out) {
+            out.resize(static_cast<size_t>(GetWindowTextW(tk::win::WindowHandle(c), out.data(), 64)));
+        };
+        text(frmAbout->labelTitle, title);
+        text(frmAbout->labelVersion, version);
         SaveScreenshot(h, "about.bmp");
         SendMessageW(tk::win::WindowHandle(frmAbout->BitBtn1), BM_CLICK, 0, 0);
     });

@@ -326,6 +326,88 @@ TEST_F(Binding, SpinEditClampsTypedAndArrowedValues) {
     EXPECT_EQ(TextOf(h), L"10100");
 }
 
+TEST_F(Binding, ColoursAndFontsFollowTheControlState) {
+    AllKinds f;
+    tk::win::CreateFormWindows(f);
+    f.Show();
+    f.group.SetColor(0x000001);
+    f.edit.SetColor(0x102030);
+    f.edit.SetFont(tk::TFont{L"Courier New", 11, true, 0x0000FF});
+    f.label.SetParentColor(true);
+    f.label.SetParentFont(true);
+    f.group.SetFontColor(0xFFFFFF);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    struct Case {
+        tk::Control* c;
+        UINT msg;
+        COLORREF bg, fg;
+    };
+    const std::vector<Case> cases = {
+        {&f.edit, WM_CTLCOLOREDIT, 0x102030, 0x0000FF},
+        {&f.label, WM_CTLCOLORSTATIC, 0x000001, 0xFFFFFF},  // takes the group's colours
+        {&f.readOnly, WM_CTLCOLORSTATIC, GetSysColor(COLOR_WINDOW), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.c->Name().begin(), c.c->Name().end()));
+        HWND h = WindowHandle(*c.c);
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(h), c.msg, reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(h)));
+        ASSERT_TRUE(brush);
+        LOGBRUSH lb{};
+        GetObjectW(brush, sizeof(lb), &lb);
+        EXPECT_EQ(lb.lbColor, c.bg);
+        EXPECT_EQ(GetBkColor(dc), c.bg);
+        EXPECT_EQ(GetTextColor(dc), c.fg);
+    }
+    DeleteDC(dc);
+
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(WindowHandle(f.edit), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    EXPECT_STREQ(lf.lfFaceName, L"Courier New");
+    EXPECT_EQ(lf.lfHeight, -11);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+}
+
+// The colour of a pixel inside the button's border, after it was painted.
+COLORREF ButtonPixel(HWND h) {
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    HDC dc = GetDC(h);
+    COLORREF c = GetPixel(dc, 4, 4);
+    ReleaseDC(h, dc);
+    return c;
+}
+
+TEST_F(Binding, GradientButtonShowsTheColoursOfItsState) {
+    AllKinds f;
+    f.gradient.SetCaption(L"");
+    auto solid = [](TColor c) {
+        tk::GradientButton::State s;
+        s.fromColor = s.toColor = c;
+        return s;
+    };
+    f.gradient.normal = solid(0x0000C0);
+    f.gradient.hot = solid(0x00C000);
+    f.gradient.down = solid(0xC00000);
+    f.gradient.disabled = solid(0x808080);
+    tk::win::CreateFormWindows(f);
+    f.Show();
+    SetForegroundWindow(WindowHandle(f));
+    tk::win::ProcessMessages();
+    HWND h = WindowHandle(f.gradient);
+    EXPECT_EQ(ButtonPixel(h), 0x0000C0u);
+    SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(ButtonPixel(h), 0x00C000u);
+    SendMessageW(h, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(ButtonPixel(h), 0xC00000u);
+    SendMessageW(h, BM_SETSTATE, FALSE, 0);
+    SendMessageW(h, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(ButtonPixel(h), 0x0000C0u);
+    f.gradient.SetEnabled(false);
+    EXPECT_EQ(ButtonPixel(h), 0x808080u);
+}
+
 struct Dialog : tk::Form {
     Dialog() : tk::Form(L"Dialog") {
         SetCaption(L"Dialog");

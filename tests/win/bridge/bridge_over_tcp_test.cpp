@@ -1,0 +1,130 @@
+// The main window's port handlers on the Winsock engine, with Stellarium stood in for by real TCP
+// clients on 127.0.0.1 and the mount by the scripted driver of the native tests.
+#include <winsock2.h>
+#include <windows.h>
+
+#include "WinTcp.h"
+#include "native/bridge/BridgeFakes.h"
+#include "toolkit/win32/WinSockEngine.h"
+
+namespace bridge_test {
+namespace {
+
+using namespace wintcp;
+
+class BridgeOverTcp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WSADATA d;
+        WSAStartup(MAKEWORD(2, 2), &d);
+        oldEngine_ = tk::SetSocketEngine(&engine);
+        oldPlatform_ = tk::SetPlatform(&platform);
+        oldMessages_ = SetMsgDlgBackend(&messages);
+        oldFactory_ = SetAutomationFactory(&factory);
+        oldProcesses_ = SetProcessApi(&processes);
+        uBeepEnabled = true;
+        uHTMLfontColour = L"<font color=black>";
+
+        form = std::make_unique<TformMain>();
+        tk::Application::Instance().onException = [this](tk::Control*, const std::exception& e) {
+            exceptions.push_back(ExceptionMessage(e));
+        };
+        TformMain& f = *form;
+        // The port edits take 10000 to 10100 only.
+        slewPort = FreePortIn(10000, 10100);
+        syncPort = FreePortIn(slewPort + 1, 10100);
+        cancelPort = FreePortIn(syncPort + 1, 10100);
+        ASSERT_NE(cancelPort, 0) << "no three free ports in 10000..10100";
+        f.editPortSlew.SetValue(slewPort);
+        f.editPortSync.SetValue(syncPort);
+        f.editPortCancel.SetValue(cancelPort);
+        f.ServerSocketSlew.SetPort(slewPort);
+        f.ServerSocketSync.SetPort(syncPort);
+        f.ServerSocketCancel.SetPort(cancelPort);
+        f.cmbSlewPrimaryKey.SetText(L"1");
+        f.ActivateAllPorts();
+
+        AscomTelescope = new TAscomTelescope(kDriverId, false);
+        f.edtMountID.SetText(kDriverId);
+        f.cbConnect.SetChecked(true);
+        ASSERT_TRUE(factory.scope->connected);
+    }
+
+    void TearDown() override {
+        form.reset();
+        delete AscomTelescope;
+        AscomTelescope = nullptr;
+        uBeepEnabled = false;
+        SetProcessApi(oldProcesses_);
+        SetAutomationFactory(oldFactory_);
+        SetMsgDlgBackend(oldMessages_);
+        tk::SetPlatform(oldPlatform_);
+        tk::SetSocketEngine(oldEngine_);
+        WSACleanup();
+    }
+
+    bool Journalled(const std::wstring& line) const {
+        return std::find(journal.begin(), journal.end(), line) != journal.end();
+    }
+
+    Journal journal;
+    tk::WinSockEngine engine;
+    FakePlatform platform{journal};
+    FakeMessages messages{journal};
+    FakeFactory factory{journal, kDriverId};
+    FakeProcesses processes{journal};
+    std::unique_ptr<TformMain> form;
+    std::vector<std::wstring> exceptions;
+    int slewPort = 0, syncPort = 0, cancelPort = 0;
+
+private:
+    tk::SocketEngine* oldEngine_ = nullptr;
+    tk::Platform* oldPlatform_ = nullptr;
+    MsgDlgBackend* oldMessages_ = nullptr;
+    AutomationFactory* oldFactory_ = nullptr;
+    ProcessApi* oldProcesses_ = nullptr;
+};
+
+TEST_F(BridgeOverTcp, AGotoSlewsTheMountAndThePositionComesBack) {
+    TformMain& f = *form;
+    Client c(slewPort);
+    ASSERT_TRUE(PumpUntil([&] { return f.FIsClientConnected; }));
+    EXPECT_EQ(f.esbarServerSlew.Text(), L"Ctrl 1: Slew:   connected to localhost  Port: " + std::to_wstring(slewPort));
+
+    c.Send(Goto(0x80000000u, 0x20000000));
+    ASSERT_TRUE(PumpUntil([&] { return Journalled(L"CALL SlewToCoordinatesAsync 12.000000 45.000000"); }));
+    EXPECT_TRUE(f.Timer2.Enabled());
+    EXPECT_FALSE(f.Timer1.Enabled());
+
+    factory.scope->ra = 6.0;
+    factory.scope->dec = -90.0;
+    f.Timer2.Tick();
+    const std::string report = c.ReceiveBytes(24);
+    EXPECT_EQ(report, std::string("\x18\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x40\x00\x00\x00\xC0"
+                                  "\x00\x00\x00\x00",
+                                  24));
+    EXPECT_TRUE(exceptions.empty());
+}
+
+TEST_F(BridgeOverTcp, AResetRestartsThePortAndTheNextClientIsServed) {
+    TformMain& f = *form;
+    Client other(slewPort);
+    {
+        Client leaving(slewPort);
+        ASSERT_TRUE(PumpUntil([&] { return f.ServerSocketSlew.ActiveConnections() == 2; }));
+        leaving.Reset();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !platform.beeps.empty() && platform.beeps.back() == 16; }));
+    EXPECT_TRUE(exceptions.empty());
+    EXPECT_TRUE(f.ServerSocketSlew.Active());
+    EXPECT_EQ(f.esbarServerSlew.Text(), L"Socket: waiting for slew connection...");
+    EXPECT_LE(other.Receive(), 0);  // dropped with the listener
+
+    Client next(slewPort);
+    ASSERT_TRUE(PumpUntil([&] { return f.FIsClientConnected; }));
+    f.Timer1.Tick();
+    EXPECT_EQ(next.ReceiveBytes(24).size(), 24u);
+}
+
+}  // namespace
+}  // namespace bridge_test
