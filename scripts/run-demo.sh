@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Runs Corvane under Wine with a ready demo: a Wine prefix of the project's own, a Stellarium
-# user-data folder with a config.ini, and the simulated mount registered as an ASCOM driver.
-# Uses the current display, or a private Xvfb when there is none.
+# user-data folder with a config.ini, and the simulated mount registered as an ASCOM driver
+# ("Select mount" picks it). Uses the current display, or a private Xvfb when there is none.
+# CORVANE_DEMO_BUILD chooses the build folder (default build); the simulator's CORVANE_SIM_*
+# variables may be set beforehand and reach the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/setup.sh
-win="$root/build/win"
-cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-cmake --build "$win" -j "$(nproc)"
+build="${CORVANE_DEMO_BUILD:-$root/build}"
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+win="$build/win"
+cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  --no-warn-unused-cli >/dev/null
+cmake --build "$win" -j "$(nproc)" --target Corvane AscomSim
 
-export WINEARCH=win32 WINEPREFIX="$root/build/demo/wineprefix" WINEDEBUG=-all
+export WINEARCH=win32 WINEPREFIX="$build/demo/wineprefix" WINEDEBUG=-all
+# The driver chooser answers with this ProgID instead of asking.
+export CORVANE_SIM_CHOOSE="${CORVANE_SIM_CHOOSE:-Corvane.SimTelescope}"
 source scripts/xvfb.sh
 if [ -z "${DISPLAY:-}" ]; then
   start_xvfb
@@ -19,9 +26,12 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 trap stop_xvfb EXIT
 
+# Creates the prefix once and registers the simulator in it (every run: the build may be new).
+mkdir -p "$(dirname "$WINEPREFIX")"
 CORVANE_WINEPREFIX="$WINEPREFIX" bash "$win/wine-prefix-init.sh"
 appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
-stel="$(winepath -u "$appdata" 2>/dev/null)/Stellarium"
+stel="$(winepath -u "$appdata" 2>/dev/null)"
+stel="${stel%/}/Stellarium"
 mkdir -p "$stel/modules/TelescopeControl"
 if [ ! -f "$stel/config.ini" ]; then
   cp "$root/demo/config.ini" "$stel/config.ini"

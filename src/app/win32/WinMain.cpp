@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "app/win32/Startup.h"
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    return 0;
+    return CorvaneMain();
 }

@@ -2,14 +2,15 @@
 
 #include <functional>
 
-#include "FakeAutomation.h"
 #include "bridge/Ascom.h"
+#include "support/FakeAutomation.h"
+#include "support/FakePlatform.h"
 
 namespace {
 
 using Lines = std::vector<std::wstring>;
 
-void MountProps(fake::Object& o) {
+void MountProps(support::FakeAutomationObject& o) {
     o.props = {{L"Connected", false},       {L"CanSlewAsync", true},       {L"CanSync", true},
                {L"CanSetTracking", true},   {L"Slewing", false},           {L"atPark", false},
                {L"Tracking", false},        {L"RightAscension", 5.5},      {L"Declination", -20.25}};
@@ -20,19 +21,19 @@ protected:
     AscomTelescopeTest() {
         factory.classes[L"Sim.Scope"] = MountProps;
         // Accepts Connected := true but keeps reporting false.
-        factory.classes[L"Sim.Stuck"] = [](fake::Object& o) {
+        factory.classes[L"Sim.Stuck"] = [](support::FakeAutomationObject& o) {
             MountProps(o);
-            o.readOnlyAfterPut[L"Connected"] = true;
+            o.readOnly.insert(L"Connected");
         };
-        factory.classes[L"Sim.Refuse"] = [](fake::Object& o) {
+        factory.classes[L"Sim.Refuse"] = [](support::FakeAutomationObject& o) {
             MountProps(o);
             o.failOn[L"PUT Connected true"] = [] { throw EOleException(L"Mount refused: cable unplugged"); };
         };
-        factory.classes[L"Sim.Broken"] = [](fake::Object& o) {
+        factory.classes[L"Sim.Broken"] = [](support::FakeAutomationObject& o) {
             MountProps(o);
             o.failOn[L"PUT Connected true"] = [] { throw EOleSysError(L"Unknown name (0x80020006)"); };
         };
-        factory.classes[L"DriverHelper.Chooser"] = [this](fake::Object& o) {
+        factory.classes[L"DriverHelper.Chooser"] = [this](support::FakeAutomationObject& o) {
             o.props[L"DeviceType"] = std::wstring();
             o.results[L"Choose"] = chosen;
             if (chooserFails) o.failOn[L"CALL Choose"] = [] { throw EOleException(L"Chooser broke"); };
@@ -41,11 +42,15 @@ protected:
 
     Lines Since(size_t mark) const { return Lines(journal->begin() + static_cast<long>(mark), journal->end()); }
 
-    std::shared_ptr<fake::Journal> journal = std::make_shared<fake::Journal>();
-    fake::Factory factory{journal};
-    fake::Platform platform;
+    support::JournalPtr journal = std::make_shared<support::Journal>();
+    support::FakeAutomation factory{journal};
+    support::FakePlatform platform;
     std::wstring chosen;
     bool chooserFails = false;
+
+private:
+    support::ScopedAutomation installFactory_{factory};
+    support::ScopedPlatform installPlatform_{platform};
 };
 
 // Every guarded operation, with what it answers when the driver reports itself not connected.
@@ -125,7 +130,7 @@ TEST_F(AscomTelescopeTest, ConnectedDriverIsCalledByMemberNameWithArgumentsInOrd
 }
 
 TEST_F(AscomTelescopeTest, TrackingIsNotWrittenWhenTheDriverCannotSetIt) {
-    factory.classes[L"Sim.Scope"] = [](fake::Object& o) {
+    factory.classes[L"Sim.Scope"] = [](support::FakeAutomationObject& o) {
         MountProps(o);
         o.props[L"CanSetTracking"] = false;
     };
@@ -138,7 +143,7 @@ TEST_F(AscomTelescopeTest, TrackingIsNotWrittenWhenTheDriverCannotSetIt) {
 
 TEST_F(AscomTelescopeTest, ConnectingAgainReplacesTheDriverObjectAndDisconnectingReleasesIt) {
     TAscomTelescope t(L"Sim.Scope", true);
-    std::weak_ptr<fake::Object> first = factory.last;
+    std::weak_ptr<support::FakeAutomationObject> first = factory.last;
     size_t mark = journal->size();
     t.SetConnected(true);
     EXPECT_EQ(Since(mark), (Lines{L"PUT Connected false", L"RELEASE Sim.Scope", L"CREATE Sim.Scope", L"PUT Connected true"}));
@@ -160,7 +165,7 @@ TEST_F(AscomTelescopeTest, DestructionDisconnectsAndReleasesEvenWhenTheDriverFai
     }
     EXPECT_EQ(*journal, (Lines{L"PUT Connected false", L"RELEASE Sim.Scope"}));
 
-    factory.classes[L"Sim.Scope"] = [](fake::Object& o) {
+    factory.classes[L"Sim.Scope"] = [](support::FakeAutomationObject& o) {
         MountProps(o);
         o.failOn[L"PUT Connected false"] = [] { throw EOleException(L"Mount busy"); };
     };
@@ -180,7 +185,7 @@ TEST_F(AscomTelescopeTest, DestructionDisconnectsAndReleasesEvenWhenTheDriverFai
 TEST_F(AscomTelescopeTest, RefusedConnectShowsTheDriversMessageAndReleasesIt) {
     TAscomTelescope t(L"Sim.Refuse", false);
     EXPECT_NO_THROW(t.SetConnected(true));
-    EXPECT_EQ(platform.messages, Lines{L"Mount refused: cable unplugged"});
+    EXPECT_EQ(platform.shownMessages, Lines{L"Mount refused: cable unplugged"});
     EXPECT_EQ(*journal, (Lines{L"CREATE Sim.Refuse", L"PUT Connected true", L"PUT Connected false", L"RELEASE Sim.Refuse"}));
     EXPECT_FALSE(t.HasDriver());
     EXPECT_FALSE(t.GetConnected());
@@ -189,8 +194,8 @@ TEST_F(AscomTelescopeTest, RefusedConnectShowsTheDriversMessageAndReleasesIt) {
 
 TEST_F(AscomTelescopeTest, DriverConnectedFromTheRefusalMessagesLoopIsKept) {
     TAscomTelescope t(L"Sim.Refuse", false);
-    platform.whileOpen = [&] {
-        platform.whileOpen = nullptr;
+    platform.whileShowMessage = [&] {
+        platform.whileShowMessage = nullptr;
         t.ConnectToScopeDriver(L"Sim.Scope");
     };
     t.ConnectToScopeDriver(L"Sim.Refuse");
@@ -214,7 +219,7 @@ TEST_F(AscomTelescopeTest, OtherConnectFailuresPropagate) {
     // Only the connect failed: the object stays held, reporting itself not connected.
     EXPECT_TRUE(t.HasDriver());
     EXPECT_FALSE(t.GetConnected());
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.shownMessages.empty());
 }
 
 TEST_F(AscomTelescopeTest, ConstructorWhoseConnectFailsLetsGoOfTheDriver) {
@@ -228,7 +233,7 @@ TEST_F(AscomTelescopeTest, EmptyProgIdConnectsNothing) {
     t.ConnectToScopeDriver(L"");
     EXPECT_FALSE(t.GetConnected());
     EXPECT_TRUE(journal->empty());
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.shownMessages.empty());
 }
 
 TEST_F(AscomTelescopeTest, ChooserAsksForATelescopeAndConnectsOnlyWhenAsked) {

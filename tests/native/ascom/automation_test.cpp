@@ -2,6 +2,7 @@
 
 #include "bridge/Ascom.h"
 #include "bridge/Automation.h"
+#include "support/FakeAutomation.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
@@ -50,9 +51,7 @@ TEST(VariantConversion, OnlyTheEmptyVariantIsUnassigned) {
 
 TEST(AutomationFactory, WithoutInstalledFactoryCreationRaisesAndInstallingRestores) {
     EXPECT_THROW(GetAutomationFactory()->CreateOleObject(L"DriverHelper.Chooser"), EOleSysError);
-    struct One : AutomationFactory {
-        std::shared_ptr<AutomationObject> CreateOleObject(const std::wstring&) override { return nullptr; }
-    } one;
+    support::FakeAutomation one;
     EXPECT_EQ(SetAutomationFactory(&one), nullptr);
     EXPECT_EQ(GetAutomationFactory(), &one);
     EXPECT_EQ(SetAutomationFactory(nullptr), &one);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,175 +16,39 @@
 #include "app/Main.h"
 #include "bridge/Ascom.h"
 #include "bridge/Automation.h"
-#include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/ProcessApi.h"
+#include "support/FakeAutomation.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
+#include "support/Scoped.h"
 #include "toolkit/Exceptions.h"
-#include "toolkit/Platform.h"
 
 namespace bridge_test {
 
-using Journal = std::vector<std::wstring>;
+using support::Journal;
 
-inline std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
-    return s;
+// A mount driver whose state is its property table: a slew starts slewing until the test ends it,
+// a sync moves it, an abort stops it.
+inline support::FakeAutomationObject& ScriptMount(support::FakeAutomationObject& mount) {
+    mount.props = {{L"Connected", false},    {L"CanSlewAsync", true},  {L"CanSync", true},
+                   {L"Slewing", false},      {L"Tracking", true},      {L"CanSetTracking", true},
+                   {L"AtPark", false},       {L"RightAscension", 0.0}, {L"Declination", 0.0}};
+    using Args = std::vector<TVariant>;
+    mount.methods[L"SlewToCoordinatesAsync"] = [](support::FakeAutomationObject& m, const Args&) {
+        m.props[L"Slewing"] = true;
+        return TVariant{};
+    };
+    mount.methods[L"SyncToCoordinates"] = [](support::FakeAutomationObject& m, const Args& args) {
+        m.props[L"RightAscension"] = VariantToDouble(args.at(0));
+        m.props[L"Declination"] = VariantToDouble(args.at(1));
+        return TVariant{};
+    };
+    mount.methods[L"AbortSlew"] = [](support::FakeAutomationObject& m, const Args&) {
+        m.props[L"Slewing"] = false;
+        return TVariant{};
+    };
+    return mount;
 }
-
-// A mount driver: its state is plain fields; a slew starts slewing until the test ends it.
-class FakeScope : public AutomationObject {
-public:
-    explicit FakeScope(Journal& journal) : journal_(journal) {}
-
-    bool connected = false;
-    bool refuseConnect = false;
-    bool canSlewAsync = true;
-    bool canSync = true;
-    bool slewing = false;
-    bool tracking = true;
-    bool canSetTracking = true;
-    double ra = 0, dec = 0;
-    // Reads of these members fail with the driver's own error.
-    std::vector<std::wstring> failingReads;
-
-    TVariant Get(const std::wstring& name) override {
-        journal_.push_back(L"GET " + name);
-        const std::wstring n = Lower(name);
-        if (std::find(failingReads.begin(), failingReads.end(), n) != failingReads.end())
-            throw EOleException(L"Driver failed to read " + name);
-        if (n == L"connected") return connected;
-        if (n == L"canslewasync") return canSlewAsync;
-        if (n == L"cansync") return canSync;
-        if (n == L"slewing") return slewing;
-        if (n == L"tracking") return tracking;
-        if (n == L"cansettracking") return canSetTracking;
-        if (n == L"atpark") return false;
-        if (n == L"rightascension") return ra;
-        if (n == L"declination") return dec;
-        throw EOleSysError(L"Unknown name");
-    }
-    void Put(const std::wstring& name, const TVariant& value) override {
-        journal_.push_back(L"PUT " + name);
-        const std::wstring n = Lower(name);
-        if (n == L"connected") {
-            if (refuseConnect && VariantToBool(value)) throw EOleException(L"Mount refused to connect");
-            connected = VariantToBool(value);
-        } else if (n == L"tracking") {
-            tracking = VariantToBool(value);
-        }
-    }
-    TVariant Call(const std::wstring& name, const std::vector<TVariant>& args) override {
-        std::wstring line = L"CALL " + name;
-        for (const TVariant& a : args) line += L" " + std::to_wstring(VariantToDouble(a));
-        journal_.push_back(line);
-        const std::wstring n = Lower(name);
-        if (n == L"slewtocoordinatesasync") {
-            slewing = true;
-        } else if (n == L"synctocoordinates") {
-            ra = VariantToDouble(args.at(0));
-            dec = VariantToDouble(args.at(1));
-        } else if (n == L"abortslew") {
-            slewing = false;
-        }
-        return {};
-    }
-
-private:
-    Journal& journal_;
-};
-
-class FakeChooser : public AutomationObject {
-public:
-    std::wstring choice;
-    TVariant Get(const std::wstring&) override { return {}; }
-    void Put(const std::wstring&, const TVariant&) override {}
-    TVariant Call(const std::wstring&, const std::vector<TVariant>&) override { return choice; }
-};
-
-// Knows one driver ProgID (always the same scripted mount) and the chooser.
-class FakeFactory : public AutomationFactory {
-public:
-    FakeFactory(Journal& journal, std::wstring progId)
-        : progId(std::move(progId)), scope(std::make_shared<FakeScope>(journal)),
-          chooser(std::make_shared<FakeChooser>()) {}
-    std::wstring progId;
-    std::shared_ptr<FakeScope> scope;
-    std::shared_ptr<FakeChooser> chooser;
-    bool chooserMissing = false;
-
-    std::shared_ptr<AutomationObject> CreateOleObject(const std::wstring& id) override {
-        if (id == L"DriverHelper.Chooser") {
-            if (chooserMissing) throw EOleSysError(L"Invalid class string");
-            return chooser;
-        }
-        if (id == progId) return scope;
-        throw EOleSysError(L"Invalid class string");
-    }
-};
-
-class FakePlatform : public tk::Platform {
-public:
-    explicit FakePlatform(Journal& journal) : journal_(journal) {}
-    std::vector<unsigned> beeps;
-    std::vector<std::wstring> debugLines;
-    std::vector<std::wstring> shownMessages;  // ShowMessage
-    std::vector<std::wstring> sysBoxes;       // SysMessageBox
-    // Runs while a ShowMessage box is open (the nested message loop's events).
-    std::function<void()> whileShowMessage;
-
-    void MessageBeep(unsigned type) override {
-        beeps.push_back(type);
-        journal_.push_back(L"BEEP " + std::to_wstring(type));
-    }
-    void DebugOutput(const std::wstring& text) override { debugLines.push_back(text); }
-    int SysMessageBox(const std::wstring& text, const std::wstring& caption, unsigned) override {
-        sysBoxes.push_back(caption + L": " + text);
-        return 1;
-    }
-    void ShowMessage(const std::wstring& text) override {
-        shownMessages.push_back(text);
-        journal_.push_back(L"SHOWMESSAGE");
-        if (whileShowMessage) whileShowMessage();
-    }
-    int MessageDlg(const std::wstring& text, tk::MsgDlgType, unsigned, unsigned) override {
-        journal_.push_back(L"MESSAGEDLG " + text);
-        return tk::mrOk;
-    }
-    tk::LocalTime Now() override { return {}; }
-    std::wstring LocalHostName() override { return L"obs-pc"; }
-    int ScreenWidth() override { return 1920; }
-    int ScreenHeight() override { return 1080; }
-    bool GetSpecialFolder(int, std::wstring&) override { return false; }
-    void BringApplicationToFront() override {}
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-    std::wstring ProgramFolder() override { return L""; }
-
-private:
-    Journal& journal_;
-};
-
-// The message dialog: records each request and answers its default; a test may act while a
-// message is open, as the nested message loop lets events through.
-class FakeMessages : public MsgDlgBackend {
-public:
-    explicit FakeMessages(Journal& journal) : journal_(journal) {}
-    std::vector<MsgDlgRequest> shown;
-    std::function<void(const MsgDlgRequest&)> whileOpen;
-
-    int Show(const MsgDlgRequest& r) override {
-        shown.push_back(r);
-        journal_.push_back(L"MSG " + r.caption);
-        if (whileOpen) whileOpen(r);
-        return r.defaultOption;
-    }
-    std::vector<std::wstring> Captions() const {
-        std::vector<std::wstring> v;
-        for (const MsgDlgRequest& r : shown) v.push_back(r.caption);
-        return v;
-    }
-
-private:
-    Journal& journal_;
-};
 
 // Top-level windows by title, for focusing Stellarium and minimising the driver's window.
 class FakeProcesses : public ProcessApi {
@@ -231,13 +94,35 @@ inline std::string Goto(uint32_t ra, int32_t dec, uint16_t type = 0) {
     return p;
 }
 
-class BridgeTest : public ::testing::Test {
+// Everything outside the bridge but the sockets: the platform, the message dialog, the mount
+// driver and its chooser, and the window search, all writing into one journal and installed for
+// the lifetime of this object.
+struct BridgeOutside {
+    BridgeOutside() {
+        platform.hostName = L"obs-pc";
+        chooser.results[L"Choose"] = std::wstring();
+    }
+
+    support::JournalPtr sharedJournal = std::make_shared<Journal>();
+    Journal& journal = *sharedJournal;
+    support::FakePlatform platform{sharedJournal};
+    support::FakeMsgDlg messages{sharedJournal};
+    support::FakeAutomation factory{sharedJournal};
+    // The mount keeps its state across connects; the chooser answers "no choice" until told otherwise.
+    support::FakeAutomationObject& mount = ScriptMount(factory.Add(kDriverId));
+    support::FakeAutomationObject& chooser = factory.Add(L"DriverHelper.Chooser");
+    FakeProcesses processes{journal};
+
+private:
+    support::ScopedPlatform installPlatform_{platform};
+    support::ScopedMsgDlg installMessages_{messages};
+    support::ScopedAutomation installFactory_{factory};
+    support::ScopedInstall<ProcessApi, &SetProcessApi> installProcesses_{processes};
+};
+
+class BridgeTest : public ::testing::Test, public BridgeOutside {
 protected:
     void SetUp() override {
-        oldPlatform_ = tk::SetPlatform(&platform);
-        oldMessages_ = SetMsgDlgBackend(&messages);
-        oldFactory_ = SetAutomationFactory(&factory);
-        oldProcesses_ = SetProcessApi(&processes);
         uBeepEnabled = true;
         uHTMLfontColour = L"<font color=black>";
         uCurrentBackgroundColour = 0x123456;
@@ -267,14 +152,10 @@ protected:
         delete AscomTelescope;
         AscomTelescope = nullptr;
         uBeepEnabled = false;
-        SetProcessApi(oldProcesses_);
-        SetAutomationFactory(oldFactory_);
-        SetMsgDlgBackend(oldMessages_);
-        tk::SetPlatform(oldPlatform_);
     }
 
     TformMain& f() { return *form; }
-    FakeScope& scope() { return *factory.scope; }
+    support::FakeAutomationObject& scope() { return mount; }
 
     void Clear() {
         journal.clear();
@@ -287,7 +168,7 @@ protected:
     // Connects the mount as the user does, then forgets what that showed.
     void ConnectMount() {
         f().cbConnect.SetChecked(true);
-        ASSERT_TRUE(scope().connected);
+        ASSERT_TRUE(scope().Bool(L"Connected"));
         Clear();
     }
 
@@ -298,19 +179,8 @@ protected:
         return c;
     }
 
-    Journal journal;
     fakesock::FakeSocketEngine sockets;
-    FakePlatform platform{journal};
-    FakeMessages messages{journal};
-    FakeFactory factory{journal, kDriverId};
-    FakeProcesses processes{journal};
     std::unique_ptr<TformMain> form;
-
-private:
-    tk::Platform* oldPlatform_ = nullptr;
-    MsgDlgBackend* oldMessages_ = nullptr;
-    AutomationFactory* oldFactory_ = nullptr;
-    ProcessApi* oldProcesses_ = nullptr;
 };
 
 }  // namespace bridge_test

@@ -31,7 +31,7 @@ TEST_F(BridgeTest, ConnectAndDisconnectThroughTheBox) {
     f().cbConnect.SetChecked(true);
     tk::Application::Instance().onCursorChange = nullptr;
 
-    EXPECT_TRUE(scope().connected);
+    EXPECT_TRUE(scope().Bool(L"Connected"));
     EXPECT_EQ(f().esbarScope.Text(), L"Scope: connected");
     EXPECT_TRUE(f().Timer1.Enabled());
     EXPECT_FALSE(f().Timer2.Enabled());
@@ -41,7 +41,7 @@ TEST_F(BridgeTest, ConnectAndDisconnectThroughTheBox) {
 
     f().Timer2.SetEnabled(true);
     f().cbConnect.SetChecked(false);
-    EXPECT_FALSE(scope().connected);
+    EXPECT_FALSE(scope().Bool(L"Connected"));
     ASSERT_EQ(messages.shown.size(), 1u);
     const MsgDlgRequest& m = messages.shown[0];
     EXPECT_EQ(m.caption, L"Disconnect Mount");
@@ -57,7 +57,7 @@ TEST_F(BridgeTest, ConnectAndDisconnectThroughTheBox) {
 }
 
 TEST_F(BridgeTest, ARefusedConnectionEndsDisconnected) {
-    scope().refuseConnect = true;
+    scope().Fail(L"PUT Connected true", EOleException(L"Mount refused to connect"));
     f().cbConnect.SetChecked(true);
     EXPECT_EQ(platform.shownMessages, std::vector<std::wstring>{L"Mount refused to connect"});
     EXPECT_EQ(messages.Captions(), std::vector<std::wstring>{L"Disconnect Mount"});
@@ -71,7 +71,7 @@ TEST_F(BridgeTest, ConnectingMinimisesTheDriverWindowAndUnparksOnlyAMountThatDoe
         SCOPED_TRACE(tracking ? "tracking" : "not tracking");
         f().cbConnect.SetChecked(false);
         f().mnuMinimizeMountDriverWindowonConnect.SetChecked(true);
-        scope().tracking = tracking;
+        scope().props[L"Tracking"] = tracking;
         Clear();
         f().cbConnect.SetChecked(true);
         const std::wstring minimise = L"SHOWWINDOW " + std::to_wstring(kDriverWindow) + L" 7";
@@ -84,7 +84,7 @@ TEST_F(BridgeTest, ConnectingMinimisesTheDriverWindowAndUnparksOnlyAMountThatDoe
 
     f().cbConnect.SetChecked(false);
     f().mnuMinimizeMountDriverWindowonConnect.SetChecked(false);
-    scope().tracking = false;
+    scope().props[L"Tracking"] = false;
     Clear();
     f().cbConnect.SetChecked(true);
     EXPECT_FALSE(Contains(journal, L"CALL unpark"));
@@ -93,7 +93,7 @@ TEST_F(BridgeTest, ConnectingMinimisesTheDriverWindowAndUnparksOnlyAMountThatDoe
 
 TEST_F(BridgeTest, SelectMount) {
     ConnectMount();
-    factory.chooser->choice = L"Other.Telescope";
+    chooser.results[L"Choose"] = std::wstring(L"Other.Telescope");
     f().btnSelectMount.Click();
     EXPECT_EQ(messages.Captions(), std::vector<std::wstring>{L"Mount Selection Error"});
     EXPECT_EQ(messages.shown[0].width, 320);
@@ -103,15 +103,15 @@ TEST_F(BridgeTest, SelectMount) {
 
     f().cbConnect.SetChecked(false);
     Clear();
-    factory.chooserMissing = true;
+    factory.FailCreate(L"DriverHelper.Chooser", EOleSysError(L"Invalid class string"));
     f().btnSelectMount.Click();
     EXPECT_EQ(messages.Captions(), std::vector<std::wstring>{L"ASCOM Error"});
     EXPECT_EQ(messages.shown[0].msg, L"<font color=black>Error - unable to initialize the ASCOM interface. Please check "
                                      L"that the ASCOM drivers are properly installed.</font>");
     EXPECT_EQ(f().edtMountID.Text(), kDriverId);
 
-    factory.chooserMissing = false;
-    factory.chooser->choice = L"";
+    factory.failCreate.clear();
+    chooser.results[L"Choose"] = std::wstring();
     f().esbarScope.SetText(L"");
     f().btnSelectMount.Click();
     EXPECT_EQ(f().edtMountID.Text(), L"");
@@ -144,8 +144,8 @@ TEST_F(BridgeTest, AReportGoesToTheFirstSlewClientWhicheverPortRaisedTheFlag) {
     auto sync = Client(f().ServerSocketSync);
     auto first = Client(f().ServerSocketSlew);
     auto second = Client(f().ServerSocketSlew);
-    scope().ra = 12.0;
-    scope().dec = 90.0;
+    scope().props[L"RightAscension"] = 12.0;
+    scope().props[L"Declination"] = 90.0;
     f().Timer1.Tick();
 
     ASSERT_EQ(first->sends.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(BridgeTest, AReportGoesToTheFirstSlewClientWhicheverPortRaisedTheFlag) {
 TEST_F(BridgeTest, AnUnencodablePositionEndsTheTickWithNothingSent) {
     ConnectMount();
     auto c = Client(f().ServerSocketSlew);
-    scope().dec = 200.0;
+    scope().props[L"Declination"] = 200.0;
     EXPECT_THROW(f().Timer1.Tick(), ERangeError);
     EXPECT_TRUE(c->sends.empty());
     EXPECT_TRUE(f().Timer1.Enabled());
@@ -174,14 +174,14 @@ TEST_F(BridgeTest, TheSlewingTimerReportsAndHandsBackWithABeepWhenTheSlewEnds) {
     auto c = Client(f().ServerSocketSlew);
     f().Timer1.SetEnabled(false);
     f().Timer2.SetEnabled(true);
-    scope().slewing = true;
+    scope().props[L"Slewing"] = true;
     f().Timer2.Tick();
     EXPECT_EQ(c->sends.size(), 1u);
     EXPECT_TRUE(f().Timer2.Enabled());
     EXPECT_FALSE(f().Timer1.Enabled());
     EXPECT_TRUE(platform.beeps.empty());
 
-    scope().slewing = false;
+    scope().props[L"Slewing"] = false;
     f().Timer2.Tick();
     EXPECT_EQ(c->sends.size(), 2u);
     EXPECT_FALSE(f().Timer2.Enabled());

@@ -17,7 +17,7 @@ TEST_F(BridgeTest, AGotoOnTheSlewPortSlewsAndHandsTheReportsToTheSlewingTimer) {
     auto c = Client(f().ServerSocketSlew);
     sockets.Receive(*c, kGoto12h45deg);
 
-    EXPECT_EQ(Count(journal, L"CALL SlewToCoordinatesAsync 12.000000 45.000000"), 1u);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), L"CALL SlewToCoordinatesAsync 12 45"), 1);
     EXPECT_EQ(platform.beeps, std::vector<unsigned>{0});
     EXPECT_FALSE(f().Timer1.Enabled());
     EXPECT_TRUE(f().Timer2.Enabled());
@@ -29,7 +29,7 @@ TEST_F(BridgeTest, AGotoOnTheSlewPortSlewsAndHandsTheReportsToTheSlewingTimer) {
 TEST_F(BridgeTest, AGotoWhileSlewingIsDroppedSilently) {
     ConnectMount();
     auto c = Client(f().ServerSocketSlew);
-    scope().slewing = true;
+    scope().props[L"Slewing"] = true;
     sockets.Receive(*c, kGoto12h45deg);
     EXPECT_EQ(Count(journal, L"CALL SlewTo"), 0u);
     EXPECT_TRUE(messages.shown.empty());
@@ -97,20 +97,20 @@ TEST_F(BridgeTest, TheBusyFlagIsLoweredWhenTheMessageFails) {
 TEST_F(BridgeTest, AMountWithoutTheFeatureIsReportedOnEachGoto) {
     struct Case {
         tk::ServerSocket TformMain::*port;
-        bool FakeScope::*feature;
+        const wchar_t* feature;  // the mount's property that says it can
         std::wstring text, caption;
     };
     const Case cases[] = {
-        {&TformMain::ServerSocketSlew, &FakeScope::canSlewAsync,
+        {&TformMain::ServerSocketSlew, L"CanSlewAsync",
          L"Your mount reports that it is unable to use the slew feature.", L"Scope control Error"},
-        {&TformMain::ServerSocketSync, &FakeScope::canSync,
+        {&TformMain::ServerSocketSync, L"CanSync",
          L"Your mount reports that it is unable to use the sync feature.", L"Scope Control Error"},
     };
     ConnectMount();
     for (const Case& k : cases) {
         SCOPED_TRACE(WideToUtf8(k.caption));
-        scope().canSlewAsync = scope().canSync = true;
-        scope().*k.feature = false;
+        scope().props[L"CanSlewAsync"] = scope().props[L"CanSync"] = true;
+        scope().props[k.feature] = false;
         auto c = Client(f().*k.port);
         sockets.Receive(*c, kGoto12h45deg);
         sockets.Receive(*c, kGoto12h45deg);
@@ -126,7 +126,7 @@ TEST_F(BridgeTest, AGotoOnTheSyncPortSyncsAndTracesWithoutTouchingTheTimers) {
     ConnectMount();
     auto c = Client(f().ServerSocketSync);
     sockets.Receive(*c, kGoto12h45deg);
-    EXPECT_EQ(Count(journal, L"CALL SyncToCoordinates 12.000000 45.000000"), 1u);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), L"CALL SyncToCoordinates 12 45"), 1);
     EXPECT_EQ(platform.debugLines, std::vector<std::wstring>{L"SYNC: 12:00:00 45\u00B000:00"});
     EXPECT_EQ(platform.beeps, std::vector<unsigned>{0});
     EXPECT_TRUE(f().Timer1.Enabled());
@@ -153,8 +153,8 @@ TEST_F(BridgeTest, Cancels) {
         SCOPED_TRACE(k.name);
         f().cbConnect.SetChecked(k.mount);
         auto c = Client(f().ServerSocketCancel);
-        scope().canSlewAsync = k.canSlewAsync;
-        scope().slewing = k.slewing;
+        scope().props[L"CanSlewAsync"] = k.canSlewAsync;
+        scope().props[L"Slewing"] = k.slewing;
         f().ServerSocketSlew.SetTag(k.busy ? 1 : 0);
         // Several cancel packets read together count once.
         sockets.Receive(*c, "cancel" + kGoto12h45deg + kGoto12h45deg);

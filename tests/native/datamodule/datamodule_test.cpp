@@ -5,43 +5,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/Datamodule.h"
 #include "app/Utils.h"
+#include "support/FakePlatform.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
-#include "toolkit/Platform.h"
 
 namespace {
-
-class FolderPlatform : public tk::Platform {
-public:
-    std::map<int, std::wstring> folders;  // CSIDL -> path; absent means the lookup fails
-    std::vector<int> asked;
-
-    bool GetSpecialFolder(int csidl, std::wstring& path) override {
-        asked.push_back(csidl);
-        auto it = folders.find(csidl);
-        if (it == folders.end()) return false;
-        path = it->second;
-        return true;
-    }
-    void MessageBeep(unsigned) override {}
-    void DebugOutput(const std::wstring&) override {}
-    int SysMessageBox(const std::wstring&, const std::wstring&, unsigned) override { return 1; }
-    void ShowMessage(const std::wstring&) override {}
-    int MessageDlg(const std::wstring&, tk::MsgDlgType, unsigned, unsigned) override { return tk::mrOk; }
-    tk::LocalTime Now() override { return {}; }
-    std::wstring LocalHostName() override { return L"host"; }
-    int ScreenWidth() override { return 1920; }
-    int ScreenHeight() override { return 1080; }
-    void BringApplicationToFront() override {}
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-    std::wstring ProgramFolder() override { return L""; }
-};
 
 constexpr int CSIDL_APPDATA = 26;
 
@@ -52,16 +25,12 @@ protected:
         ASSERT_NE(mkdtemp(templ), nullptr);
         root_ = templ;
         // The system gives the folder with a trailing backslash in this fake, as some lookups do.
-        platform_.folders[CSIDL_APPDATA] = Utf8ToWide(root_) + L"\\";
-        previous_ = tk::SetPlatform(&platform_);
+        platform_.specialFolders[CSIDL_APPDATA] = Utf8ToWide(root_) + L"\\";
         uCurrentBackgroundColour = 77;
         uCustomBackgroundColour = 66;
         uFormHeight = uFormWidth = uFormLeft = uFormTop = -1;
     }
-    void TearDown() override {
-        tk::SetPlatform(previous_);
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
     std::wstring StellariumFolder() const { return Utf8ToWide(root_) + L"\\Stellarium"; }
     void MakeStellariumFolder() const { ASSERT_EQ(mkdir((root_ + "/Stellarium").c_str(), 0755), 0); }
     void PutSettings(const std::string& bytes) const {
@@ -70,21 +39,21 @@ protected:
     }
 
     std::string root_;
-    FolderPlatform platform_;
-    tk::Platform* previous_ = nullptr;
+    support::FakePlatform platform_;
+    support::ScopedPlatform installPlatform_{platform_};
 };
 
 TEST_F(DatamoduleTest, StandardFoldersByCsidl) {
     const TStandardFolder all[] = {TStandardFolder::sfProgramFiles,    TStandardFolder::sfUserDocuments,
                                    TStandardFolder::sfCommonDocuments, TStandardFolder::sfUserAppData,
                                    TStandardFolder::sfCommonAppData,   TStandardFolder::sfApplicationData};
-    platform_.folders = {{38, L"C:\\Program Files\\"},
-                         {5, L"C:\\Docs\\\\"},
-                         {28, std::wstring(L"C:\\Local\\\0junk", 14)},
-                         {26, L"C:\\Roaming"}};
+    platform_.specialFolders = {{38, L"C:\\Program Files\\"},
+                                {5, L"C:\\Docs\\\\"},
+                                {28, std::wstring(L"C:\\Local\\\0junk", 14)},
+                                {26, L"C:\\Roaming"}};
     std::vector<std::wstring> got;
     for (auto f : all) got.push_back(GetStandardFolder(f));
-    EXPECT_EQ(platform_.asked, (std::vector<int>{38, 5, 46, 28, 35, 26}));
+    EXPECT_EQ(platform_.specialFoldersAsked, (std::vector<int>{38, 5, 46, 28, 35, 26}));
     EXPECT_EQ(got, (std::vector<std::wstring>{L"C:\\Program Files", L"C:\\Docs\\", L"", L"C:\\Local", L"",
                                               L"C:\\Roaming"}));
 
@@ -104,7 +73,7 @@ TEST_F(DatamoduleTest, StellariumFolderOnlyWhenItExists) {
     EXPECT_EQ(Datamodule::GetStellariumConfigPath(), StellariumFolder());
     EXPECT_EQ(Datamodule::GetCorvaneIniName(), StellariumFolder() + L"\\Corvane.INI");
 
-    platform_.folders.clear();
+    platform_.specialFolders.clear();
     EXPECT_EQ(Datamodule::GetStellariumConfigPath(), L"") << "a failed lookup never names \\Stellarium";
     EXPECT_EQ(Datamodule::GetCorvaneIniName(), L"");
 }

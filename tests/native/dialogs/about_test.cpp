@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DialogFakes.h"
 #include "dialogs/AboutDlg.h"
+#include "support/FakeFormRunner.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Seen {
 };
 
 TEST(About, EachDisplayBuildsAFreshBoxAndClosesByOkOrCloseBox) {
-    dialogs_test::HeadlessWindowLayer layer;
+    support::HeadlessWindowLayer layer;
     tk::Application::Instance().SetTitle(L"Corvane");
     std::vector<Seen> seen;
     std::vector<const tk::Form*> forms;
@@ -44,7 +44,7 @@ TEST(About, EachDisplayBuildsAFreshBoxAndClosesByOkOrCloseBox) {
 }
 
 TEST(About, OkButtonEndsTheModalLoop) {
-    dialogs_test::HeadlessWindowLayer layer;
+    support::HeadlessWindowLayer layer;
     int result = -1;
     layer.runner.action = [&](tk::Form& f) {
         static_cast<TfrmAbout&>(f).BitBtn1.Click();
@@ -55,7 +55,7 @@ TEST(About, OkButtonEndsTheModalLoop) {
 }
 
 TEST(About, CentredOverTheMainWindow) {
-    dialogs_test::HeadlessWindowLayer layer;
+    support::HeadlessWindowLayer layer;
     tk::Form main(L"main");
     main.SetBounds(100, 100, 550, 670);
     tk::Application::Instance().SetMainForm(&main);

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "DialogFakes.h"
 #include "dialogs/uMenu_Utils.h"
+#include "support/FakeFormRunner.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST(MenuPaint, LastItemFillsToFormWidthUnshrunk) {
 int gKeyPresses = 0;
 
 TEST(MenuPaint, ActivateMainMenuFocusesTheFormThenPressesF10) {
-    dialogs_test::HeadlessWindowLayer layer;
+    support::HeadlessWindowLayer layer;
     tk::Form form(L"formMain");
     gKeyPresses = 0;
     TMenuKeyPress old = SetMenuKeyPress([] { ++gKeyPresses; });

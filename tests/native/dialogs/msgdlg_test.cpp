@@ -3,14 +3,15 @@
 #include <climits>
 #include <map>
 
-#include "DialogFakes.h"
 #include "app/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "support/FakeFormRunner.h"
+#include "support/FakeMsgDlg.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
 
-using dialogs_test::HeadlessWindowLayer;
+using support::HeadlessWindowLayer;
 
 constexpr int kTextHeight = 40;  // what the fake measurer says every document needs
 
@@ -338,17 +339,15 @@ TEST_F(MsgDlg, SecondMessageWhileOneIsOpenIsRefused) {
 }
 
 TEST_F(MsgDlg, SecondMessageIsRefusedAlsoThroughABackend) {
-    struct Nesting : MsgDlgBackend {
-        int inner = -1;
-        int Show(const MsgDlgRequest&) override {
-            inner = MsgQuestion(L"again", L"Inner", 400);
-            return dlBUTTON_NO;
-        }
-    } backend;
-    MsgDlgBackend* old = SetMsgDlgBackend(&backend);
-    EXPECT_EQ(MsgQuestion(L"first", L"Outer", 400), dlBUTTON_NO);
-    SetMsgDlgBackend(old);
-    EXPECT_EQ(backend.inner, 0);
+    support::FakeMsgDlg backend;
+    backend.answer = dlBUTTON_NO;
+    int inner = -1;
+    backend.whileOpen = [&](const MsgDlgRequest&) { inner = MsgQuestion(L"again", L"Inner", 400); };
+    {
+        support::ScopedMsgDlg install{backend};
+        EXPECT_EQ(MsgQuestion(L"first", L"Outer", 400), dlBUTTON_NO);
+    }
+    EXPECT_EQ(inner, 0);
 }
 
 TEST_F(MsgDlg, FailureInsideTheDialogReleasesIt) {
@@ -386,21 +385,17 @@ TEST(MsgDlgWithoutWindowLayer, AnswersTheDefaultOrAsksTheBackend) {
     ASSERT_EQ(tk::Application::Instance().runner, nullptr);
     EXPECT_EQ(JlMsgHTML_NoTimer(L"x", L"c", 400, 6, 2, 0, 0, 0, 0), 2);
 
-    struct Recording : MsgDlgBackend {
-        std::vector<MsgDlgRequest> seen;
-        int Show(const MsgDlgRequest& r) override {
-            seen.push_back(r);
-            return 4;
-        }
-    } backend;
-    MsgDlgBackend* old = SetMsgDlgBackend(&backend);
-    EXPECT_EQ(MsgQuestionNoTimer(L"Sure?", L"Exit", 450), 4);
-    SetMsgDlgBackend(old);
-    ASSERT_EQ(backend.seen.size(), 1u);
-    EXPECT_EQ(backend.seen[0].msg, uHTMLfontColour + L"Sure?</font>");
-    EXPECT_EQ(backend.seen[0].options, 6);
-    EXPECT_EQ(backend.seen[0].defaultOption, 2);
-    EXPECT_FALSE(backend.seen[0].useTimer);
+    support::FakeMsgDlg backend;
+    backend.answer = 4;
+    {
+        support::ScopedMsgDlg install{backend};
+        EXPECT_EQ(MsgQuestionNoTimer(L"Sure?", L"Exit", 450), 4);
+    }
+    ASSERT_EQ(backend.shown.size(), 1u);
+    EXPECT_EQ(backend.shown[0].msg, uHTMLfontColour + L"Sure?</font>");
+    EXPECT_EQ(backend.shown[0].options, 6);
+    EXPECT_EQ(backend.shown[0].defaultOption, 2);
+    EXPECT_FALSE(backend.shown[0].useTimer);
 }
 
 }  // namespace

@@ -13,85 +13,19 @@
 #include "bridge/MainPackets.h"
 #include "bridge/Packets.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "support/FakeAutomation.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
 #include "toolkit/Exceptions.h"
-#include "toolkit/Platform.h"
 
 namespace {
 
-class RecordingPlatform : public tk::Platform {
-public:
-    struct Box {
-        std::wstring text, caption;
-        unsigned flags;
-    };
-    std::vector<std::wstring> debugLines;
-    std::vector<Box> boxes;
-
-    void MessageBeep(unsigned) override {}
-    void DebugOutput(const std::wstring& text) override { debugLines.push_back(text); }
-    int SysMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) override {
-        boxes.push_back({text, caption, flags});
-        return 1;
-    }
-    void ShowMessage(const std::wstring&) override {}
-    int MessageDlg(const std::wstring&, tk::MsgDlgType, unsigned, unsigned) override { return tk::mrOk; }
-    tk::LocalTime Now() override { return {}; }
-    std::wstring LocalHostName() override { return L"localhost"; }
-    int ScreenWidth() override { return 1920; }
-    int ScreenHeight() override { return 1080; }
-    bool GetSpecialFolder(int, std::wstring&) override { return false; }
-    void BringApplicationToFront() override {}
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-    std::wstring ProgramFolder() override { return L""; }
-};
-
-class RecordingMessages : public MsgDlgBackend {
-public:
-    std::vector<MsgDlgRequest> shown;
-    int Show(const MsgDlgRequest& request) override {
-        shown.push_back(request);
-        return request.defaultOption;
-    }
-};
-
-// A mount driver with the properties tracking needs; every member it is asked for is logged.
-class FakeDriver : public AutomationObject {
-public:
-    bool tracking = false;
-    bool canSetTracking = true;
-    std::wstring failTrackingWrite;  // when set, writing Tracking raises the driver's error
-    std::vector<std::wstring> log;
-
-    TVariant Get(const std::wstring& name) override {
-        log.push_back(L"get " + name);
-        if (name == L"Connected") return true;
-        if (name == L"Tracking") return tracking;
-        if (name == L"CanSetTracking") return canSetTracking;
-        throw EOleSysError(L"Unknown name");
-    }
-    void Put(const std::wstring& name, const TVariant& value) override {
-        log.push_back(L"put " + name);
-        if (name == L"Tracking") {
-            if (!failTrackingWrite.empty()) throw EOleException(failTrackingWrite);
-            tracking = std::get<bool>(value);
-        }
-    }
-    TVariant Call(const std::wstring& name, const std::vector<TVariant>&) override {
-        log.push_back(L"call " + name);
-        return {};
-    }
-    bool TouchedTracking() const {
-        for (const auto& entry : log)
-            if (entry.find(L"Tracking") != std::wstring::npos) return true;
-        return false;
-    }
-};
-
-class OneDriverFactory : public AutomationFactory {
-public:
-    std::shared_ptr<FakeDriver> driver = std::make_shared<FakeDriver>();
-    std::shared_ptr<AutomationObject> CreateOleObject(const std::wstring&) override { return driver; }
-};
+// Any member access that names Tracking, read or write.
+bool TouchedTracking(const support::Journal& log) {
+    for (const auto& entry : log)
+        if (entry.find(L"Tracking") != std::wstring::npos) return true;
+    return false;
+}
 
 std::string GotoPacket(uint16_t type, uint32_t ra, int32_t dec, uint16_t length = 20) {
     std::string s;
@@ -115,15 +49,14 @@ struct Decoded {
 class PreparePacketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldPlatform = tk::SetPlatform(&platform);
-        oldBackend = SetMsgDlgBackend(&messages);
-        oldFactory = SetAutomationFactory(&factory);
         oldFontTag = uHTMLfontColour;
         oldBackground = uCurrentBackgroundColour;
         oldFont = uCurrentFontColour;
         uHTMLfontColour = L"<font color=red>";
         uCurrentBackgroundColour = 0x123456;
         uCurrentFontColour = 0x0000FF;
+        // A mount driver with the properties tracking needs.
+        driver_.props = {{L"Connected", true}, {L"Tracking", false}, {L"CanSetTracking", true}};
         scope = std::make_unique<TAscomTelescope>(L"Fake.Telescope", true);
         driver().log.clear();
     }
@@ -132,26 +65,24 @@ protected:
         uHTMLfontColour = oldFontTag;
         uCurrentBackgroundColour = oldBackground;
         uCurrentFontColour = oldFont;
-        SetAutomationFactory(oldFactory);
-        SetMsgDlgBackend(oldBackend);
-        tk::SetPlatform(oldPlatform);
     }
-    FakeDriver& driver() { return *factory.driver; }
+    support::FakeAutomationObject& driver() { return driver_; }
     Decoded Decode(const std::string& data) {
         Decoded d;
         DecodeGotoPacket(scope.get(), data, d.sDec, d.sRA, d.fDec, d.fRA, d.ok);
         return d;
     }
 
-    RecordingPlatform platform;
-    RecordingMessages messages;
-    OneDriverFactory factory;
+    support::FakePlatform platform;
+    support::FakeMsgDlg messages;
+    support::FakeAutomation factory;
     std::unique_ptr<TAscomTelescope> scope;
 
 private:
-    tk::Platform* oldPlatform = nullptr;
-    MsgDlgBackend* oldBackend = nullptr;
-    AutomationFactory* oldFactory = nullptr;
+    support::FakeAutomationObject& driver_ = factory.Add(L"Fake.Telescope");
+    support::ScopedPlatform installPlatform_{platform};
+    support::ScopedMsgDlg installMessages_{messages};
+    support::ScopedAutomation installFactory_{factory};
     std::wstring oldFontTag;
     TColor oldBackground = 0, oldFont = 0;
 };
@@ -207,7 +138,7 @@ TEST_F(PreparePacketTest, RejectsUnknownPacketTypesBeforeTracking) {
     const Decoded d = Decode(GotoPacket(1, 0x80000000u, 0x20000000));
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(platform.debugLines, std::vector<std::wstring>{L"Unknown packet type"});
-    EXPECT_FALSE(driver().TouchedTracking());
+    EXPECT_FALSE(TouchedTracking(driver().log));
     EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -225,13 +156,13 @@ TEST_F(PreparePacketTest, SwitchesTrackingOnOrTellsTheUserItCannot) {
         {false, false, false, false}, // refused: nothing decoded
     };
     for (const auto& c : cases) {
-        driver().tracking = c.trackingBefore;
-        driver().canSetTracking = c.canSetTracking;
+        driver().props[L"Tracking"] = c.trackingBefore;
+        driver().props[L"CanSetTracking"] = c.canSetTracking;
         driver().log.clear();
         messages.shown.clear();
         const Decoded d = Decode(GotoPacket(0, 0x80000000u, 0x20000000));
         bool wrote = false;
-        for (const auto& entry : driver().log) wrote = wrote || entry == L"put Tracking";
+        for (const auto& entry : driver().log) wrote = wrote || entry.rfind(L"PUT Tracking ", 0) == 0;
         EXPECT_EQ(wrote, c.expectWrite) << c.trackingBefore << c.canSetTracking;
         EXPECT_EQ(d.ok, c.expectOK) << c.trackingBefore << c.canSetTracking;
         EXPECT_EQ(messages.shown.size(), c.expectOK ? 0u : 1u);
@@ -257,7 +188,7 @@ TEST_F(PreparePacketTest, SwitchesTrackingOnOrTellsTheUserItCannot) {
 }
 
 TEST_F(PreparePacketTest, DriverErrorWhileSwitchingTrackingShowsTheSystemBox) {
-    driver().failTrackingWrite = L"Mount is parked";
+    driver().Fail(L"PUT Tracking", EOleException(L"Mount is parked"));
     const Decoded d = Decode(GotoPacket(0, 0x80000000u, 0x20000000));
     EXPECT_FALSE(d.ok);
     ASSERT_EQ(platform.boxes.size(), 1u);
@@ -279,7 +210,7 @@ TEST_F(PreparePacketTest, DriverErrorWhileSwitchingTrackingShowsTheSystemBox) {
 
 // Random reads of every length up to 64 bytes: only 20-byte goto packets are ever accepted.
 TEST_F(PreparePacketTest, FuzzedReadsAreRejectedUnlessTwentyByteGotos) {
-    driver().tracking = true;
+    driver().props[L"Tracking"] = true;
     std::mt19937 rng(351);
     int accepted = 0;
     for (size_t length = 0; length <= 64; ++length) {

@@ -1,7 +1,6 @@
 #pragma once
-// A scripted operating system for Stellarium's process control and the driver-window search,
-// a platform that records debugger output, a message dialog that records what it is asked to
-// show, and a window layer that runs a modal form with one scripted action.
+// A scripted operating system for Stellarium's process control and the driver-window search, and
+// a fixture that installs it with the shared recording platform and message dialog.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +9,11 @@
 #include <vector>
 
 #include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/ProcessApi.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
+#include "support/Scoped.h"
 #include "toolkit/Form.h"
-#include "toolkit/Platform.h"
 
 namespace process_test {
 
@@ -68,60 +68,10 @@ public:
     void BringToTop(std::uintptr_t handle) override { calls.push_back(L"top " + std::to_wstring(handle)); }
 };
 
-class RecordingPlatform : public tk::Platform {
-public:
-    std::vector<std::wstring> debugLines;
-    void MessageBeep(unsigned) override {}
-    void DebugOutput(const std::wstring& text) override { debugLines.push_back(text); }
-    int SysMessageBox(const std::wstring&, const std::wstring&, unsigned) override { return 1; }
-    void ShowMessage(const std::wstring&) override {}
-    int MessageDlg(const std::wstring&, tk::MsgDlgType, unsigned, unsigned) override { return tk::mrOk; }
-    tk::LocalTime Now() override { return {}; }
-    std::wstring LocalHostName() override { return L"localhost"; }
-    int ScreenWidth() override { return 1920; }
-    int ScreenHeight() override { return 1080; }
-    bool GetSpecialFolder(int, std::wstring&) override { return false; }
-    void BringApplicationToFront() override {}
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-    std::wstring ProgramFolder() override { return L""; }
-};
-
-class RecordingMessages : public MsgDlgBackend {
-public:
-    std::vector<MsgDlgRequest> shown;
-    int Show(const MsgDlgRequest& r) override {
-        shown.push_back(r);
-        return r.defaultOption;
-    }
-};
-
-// Runs a modal form headless: shows it, performs the scripted action, returns its ModalResult.
-class FakeRunner : public tk::Form::Runner {
-public:
-    std::function<void(tk::Form&)> action;
-    int modalRuns = 0;
-    int RunModal(tk::Form& f) override {
-        ++modalRuns;
-        f.Show();
-        f.DoShow();
-        if (action) action(f);
-        return f.ModalResult();
-    }
-    void CloseForm(tk::Form& f) override {
-        if (!f.DoCloseQuery()) return;
-        if (f.ModalResult() == 0) f.SetModalResult(tk::mrCancel);
-        f.Hide();
-    }
-    void FocusControl(tk::Form&, tk::Control*) override {}
-};
-
 // Installs the fakes for one test and restores what was there before.
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldApi_ = SetProcessApi(&api);
-        oldPlatform_ = tk::SetPlatform(&platform);
-        oldMessages_ = SetMsgDlgBackend(&messages);
         uStellariumCommandLine.clear();
         uStellariumVersion.clear();
         uWordOne.clear();
@@ -133,22 +83,16 @@ protected:
         uCustomBackgroundColour = 0x112233;
         uCustomFontColour = 0x445566;
     }
-    void TearDown() override {
-        tk::Application::Instance().runner = nullptr;
-        tk::Application::Instance().SetMainForm(nullptr);
-        SetMsgDlgBackend(oldMessages_);
-        tk::SetPlatform(oldPlatform_);
-        SetProcessApi(oldApi_);
-    }
+    void TearDown() override { tk::Application::Instance().SetMainForm(nullptr); }
 
     FakeProcessApi api;
-    RecordingPlatform platform;
-    RecordingMessages messages;
+    support::FakePlatform platform;
+    support::FakeMsgDlg messages;
 
 private:
-    ProcessApi* oldApi_ = nullptr;
-    tk::Platform* oldPlatform_ = nullptr;
-    MsgDlgBackend* oldMessages_ = nullptr;
+    support::ScopedInstall<ProcessApi, &SetProcessApi> installApi_{api};
+    support::ScopedPlatform installPlatform_{platform};
+    support::ScopedMsgDlg installMessages_{messages};
 };
 
 }  // namespace process_test

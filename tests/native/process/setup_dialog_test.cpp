@@ -5,6 +5,7 @@
 #include "ProcessFakes.h"
 #include "app/Main.h"
 #include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
+#include "support/FakeFormRunner.h"
 
 namespace process_test {
 namespace {
@@ -27,7 +28,6 @@ class SetupDialogTest : public ProcessTest {
 protected:
     void SetUp() override {
         ProcessTest::SetUp();
-        tk::Application::Instance().runner = &runner;
         api.windows = {{1, L"Notepad"}, {2, L"Acme Telescope Driver"}, {3, L"Setup Auto Minimize of Driver Window"}};
         uWordOne = L" acme ";
         uWordTwo = L"driver";
@@ -37,7 +37,10 @@ protected:
         runner.action = [action](tk::Form& f) { action(static_cast<TfrmMinimizeDriverWindowSetup&>(f)); };
         SetupMinimizeDriverWindowOptions();
     }
-    FakeRunner runner;
+    support::FakeFormRunner runner;
+
+private:
+    support::ScopedFormRunner installRunner_{runner};
 };
 
 TEST_F(SetupDialogTest, HasItsCaptionSizeAndControlsInPlace) {

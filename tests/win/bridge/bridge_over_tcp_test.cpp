@@ -12,16 +12,12 @@ namespace {
 
 using namespace wintcp;
 
-class BridgeOverTcp : public ::testing::Test {
+class BridgeOverTcp : public ::testing::Test, public BridgeOutside {
 protected:
     void SetUp() override {
         WSADATA d;
         WSAStartup(MAKEWORD(2, 2), &d);
         oldEngine_ = tk::SetSocketEngine(&engine);
-        oldPlatform_ = tk::SetPlatform(&platform);
-        oldMessages_ = SetMsgDlgBackend(&messages);
-        oldFactory_ = SetAutomationFactory(&factory);
-        oldProcesses_ = SetProcessApi(&processes);
         uBeepEnabled = true;
         uHTMLfontColour = L"<font color=black>";
 
@@ -47,7 +43,7 @@ protected:
         AscomTelescope = new TAscomTelescope(kDriverId, false);
         f.edtMountID.SetText(kDriverId);
         f.cbConnect.SetChecked(true);
-        ASSERT_TRUE(factory.scope->connected);
+        ASSERT_TRUE(mount.Bool(L"Connected"));
     }
 
     void TearDown() override {
@@ -55,10 +51,6 @@ protected:
         delete AscomTelescope;
         AscomTelescope = nullptr;
         uBeepEnabled = false;
-        SetProcessApi(oldProcesses_);
-        SetAutomationFactory(oldFactory_);
-        SetMsgDlgBackend(oldMessages_);
-        tk::SetPlatform(oldPlatform_);
         tk::SetSocketEngine(oldEngine_);
         WSACleanup();
     }
@@ -67,22 +59,13 @@ protected:
         return std::find(journal.begin(), journal.end(), line) != journal.end();
     }
 
-    Journal journal;
     tk::WinSockEngine engine;
-    FakePlatform platform{journal};
-    FakeMessages messages{journal};
-    FakeFactory factory{journal, kDriverId};
-    FakeProcesses processes{journal};
     std::unique_ptr<TformMain> form;
     std::vector<std::wstring> exceptions;
     int slewPort = 0, syncPort = 0, cancelPort = 0;
 
 private:
     tk::SocketEngine* oldEngine_ = nullptr;
-    tk::Platform* oldPlatform_ = nullptr;
-    MsgDlgBackend* oldMessages_ = nullptr;
-    AutomationFactory* oldFactory_ = nullptr;
-    ProcessApi* oldProcesses_ = nullptr;
 };
 
 TEST_F(BridgeOverTcp, AGotoSlewsTheMountAndThePositionComesBack) {
@@ -92,12 +75,12 @@ TEST_F(BridgeOverTcp, AGotoSlewsTheMountAndThePositionComesBack) {
     EXPECT_EQ(f.esbarServerSlew.Text(), L"Ctrl 1: Slew:   connected to localhost  Port: " + std::to_wstring(slewPort));
 
     c.Send(Goto(0x80000000u, 0x20000000));
-    ASSERT_TRUE(PumpUntil([&] { return Journalled(L"CALL SlewToCoordinatesAsync 12.000000 45.000000"); }));
+    ASSERT_TRUE(PumpUntil([&] { return Journalled(L"CALL SlewToCoordinatesAsync 12 45"); }));
     EXPECT_TRUE(f.Timer2.Enabled());
     EXPECT_FALSE(f.Timer1.Enabled());
 
-    factory.scope->ra = 6.0;
-    factory.scope->dec = -90.0;
+    mount.props[L"RightAscension"] = 6.0;
+    mount.props[L"Declination"] = -90.0;
     f.Timer2.Tick();
     const std::string report = c.ReceiveBytes(24);
     EXPECT_EQ(report, std::string("\x18\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x40\x00\x00\x00\xC0"

@@ -15,6 +15,8 @@
 #include "stellarium_process/Utility.h"
 #include "stellarium_process/uCloseProcess.h"
 #include "stellarium_process/win32/ProcessApiWin.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
 #include "toolkit/win32/WinPlatform.h"
 
 namespace {
@@ -103,19 +105,16 @@ TEST_F(ProcessWinTest, StopProcessTerminatesEveryMatchingProcessWithExitCodeZero
 }
 
 TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
-    class Refuse : public MsgDlgBackend {
-    public:
-        int shown = 0;
-        int Show(const MsgDlgRequest&) override { return ++shown, 0; }
-    } messages;
-    MsgDlgBackend* oldMessages = SetMsgDlgBackend(&messages);
+    support::FakeMsgDlg messages;
+    messages.answer = 0;
+    support::ScopedMsgDlg installMessages{messages};
     ASSERT_TRUE(WaitUntilGone(L"CvSleeper.exe"));
     {
         TformMain form;
         // Lower-cased by the parser; the file system does not mind.
         uStellariumCommandLine = OwnFolder() + L"CvSleeper.EXE  --Some Parameter";
         form.RunStellarium();
-        EXPECT_EQ(messages.shown, 0);
+        EXPECT_EQ(messages.shown.size(), 0u);
         bool started = false;
         for (int i = 0; i < 100 && !started; ++i, Sleep(100)) started = processExists(L"cvsleeper.exe");
         EXPECT_TRUE(started);
@@ -124,17 +123,13 @@ TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
 
         uStellariumCommandLine = OwnFolder() + L"cv-no-such-program-4711.exe";
         form.RunStellarium();
-        EXPECT_EQ(messages.shown, 1);
+        EXPECT_EQ(messages.shown.size(), 1u);
     }
-    SetMsgDlgBackend(oldMessages);
 }
 
 TEST(DefaultStellariumCmdLineWin, FindsStellariumInTheProgramFilesFolderOfThisSystem) {
     tk::WinPlatform platform;
-    struct Install {
-        tk::Platform* old;
-        ~Install() { tk::SetPlatform(old); }
-    } install{tk::SetPlatform(&platform)};
+    support::ScopedPlatform install{platform};
     const std::wstring programFiles = GetStandardFolder(TStandardFolder::sfProgramFiles);
     ASSERT_FALSE(programFiles.empty());
     const std::wstring folder = programFiles + L"\\Stellarium";

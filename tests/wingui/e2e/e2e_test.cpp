@@ -22,6 +22,12 @@ bool At(const Report& r, double ra, double dec) {
     return std::fabs(r.ra - ra) < kRaTolerance && std::fabs(r.dec - dec) < kDecTolerance;
 }
 
+std::string Narrow(const std::vector<std::wstring>& lines) {
+    std::string all;
+    for (const std::wstring& l : lines) all += "[" + std::string(l.begin(), l.end()) + "] ";
+    return all;
+}
+
 double MedianIntervalMs(const std::vector<Report>& reports) {
     std::vector<double> gaps;
     for (size_t i = 1; i < reports.size(); ++i) gaps.push_back((reports[i].us - reports[i - 1].us) / 1000.0);
@@ -86,7 +92,8 @@ protected:
     // True when the slewing poll has handed back to the idle poll: no more "is it slewing?" reads
     // while reports keep coming.
     void ExpectIdlePolling(const StellariumClient& reports) {
-        Sleep(300);
+        // The slewing poll notices the end at its next tick.
+        Sleep(700);
         const int slewingReads = CountLines(Log(), "GET Slewing");
         const size_t before = reports.ReportCount();
         Sleep(1600);
@@ -106,8 +113,9 @@ TEST_F(CorvaneEndToEnd, GotoSlewsTheMountAndTheReportsFollowItToTheTarget) {
                                           {L"CORVANE_SIM_DEC", L"10"}}));
     ASSERT_NO_FATAL_FAILURE(ConnectMount());
     StellariumClient& stellarium = Client(kSlewPort);
-    EXPECT_TRUE(WaitUntil([&] { return HasStatusLine(main_, L"Ctrl 1: Slew:   connected to localhost  Port: 10000"); },
-                          5000));
+    EXPECT_TRUE(WaitUntil([&] { return HasStatusLine(main_, L"Ctrl 8: Slew:   connected to localhost  Port: 10000"); },
+                          5000))
+        << Narrow(StatusLines(main_));
 
     ASSERT_TRUE(WaitUntil([&] { return stellarium.ReportCount() >= 2; }, 5000)) << "no position reports while idle";
     for (const Report& r : stellarium.Reports()) {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Windows program and the benchmark, prepares the build's Wine prefix (with the
+# simulated mount registered) on a private Xvfb display, and runs corvane_bench.exe, which
+# starts Corvane.exe, drives it and prints each figure beside this machine's floor.
+# Arguments go to the benchmark (--gotos N, --idle-seconds S). CORVANE_BENCH_BUILD chooses the
+# build folder (default build/win). A benchmark prints; its figures never fail anything.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh >/dev/null
+win="${CORVANE_BENCH_BUILD:-$root/build/win}"
+case "$win" in /*) ;; *) win="$root/$win" ;; esac
+cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake --no-warn-unused-cli >/dev/null
+cmake --build "$win" -j "$(nproc)" --target Corvane AscomSim corvane_bench >/dev/null
+
+export WINEARCH=win32 WINEPREFIX="$win/wineprefix" WINEDEBUG=-all
+source scripts/xvfb.sh
+start_xvfb
+started_server=0
+cleanup() {
+  if [ "$started_server" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  stop_xvfb
+}
+trap cleanup EXIT
+bash "$win/wine-prefix-init.sh"
+wineserver -w
+wineserver -p
+started_server=1
+CORVANE_BUILD_DIR="$win" wine "$win/corvane_bench.exe" "$@"

@@ -1,0 +1,105 @@
+#pragma once
+// A platform that records every sound, debugger line and message box the program asks for,
+// answers boxes from a script, and gives a settable clock, host, screen, folders and version.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/Journal.h"
+#include "support/Scoped.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Platform.h"
+
+namespace support {
+
+class FakePlatform : public tk::Platform {
+public:
+    struct Box {
+        std::wstring text, caption;
+        unsigned flags;
+    };
+    struct Dlg {
+        std::wstring text;
+        tk::MsgDlgType type;
+        unsigned buttons, defaultButton;
+    };
+
+    FakePlatform() = default;
+    // Also writes "BEEP <type>", "SYSMESSAGEBOX <caption>", "SHOWMESSAGE" and "MESSAGEDLG <text>"
+    // into the journal.
+    explicit FakePlatform(JournalPtr journal) : journal(std::move(journal)) {}
+
+    // What was asked for, in order.
+    std::vector<unsigned> beeps;
+    std::vector<std::wstring> debugLines;
+    std::vector<Box> boxes;                   // SysMessageBox
+    std::vector<std::wstring> shownMessages;  // ShowMessage
+    std::vector<Dlg> dialogs;                 // MessageDlg
+    std::vector<int> specialFoldersAsked;     // CSIDL numbers
+    int broughtToFront = 0;
+
+    // How it answers.
+    int boxAnswer = 1;  // IDOK
+    // MessageDlg answers, used one per call; once used up, every call answers dialogAnswer.
+    std::deque<int> dialogAnswers;
+    int dialogAnswer = tk::mrOk;
+    // Runs while a ShowMessage box is open, as the nested message loop runs other events.
+    std::function<void()> whileShowMessage;
+    tk::LocalTime now{};
+    std::wstring hostName = L"localhost";
+    int screenWidth = 1920, screenHeight = 1080;
+    std::map<int, std::wstring> specialFolders;  // CSIDL -> path; absent: the lookup fails
+    std::wstring version = L"2016.12.26.351";
+    std::optional<std::wstring> versionError;  // when set, ProductVersion raises Exception with it
+    std::wstring programFolder;
+    JournalPtr journal;
+
+    void MessageBeep(unsigned type) override {
+        beeps.push_back(type);
+        Note(journal, L"BEEP " + std::to_wstring(type));
+    }
+    void DebugOutput(const std::wstring& text) override { debugLines.push_back(text); }
+    int SysMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) override {
+        boxes.push_back({text, caption, flags});
+        Note(journal, L"SYSMESSAGEBOX " + caption);
+        return boxAnswer;
+    }
+    void ShowMessage(const std::wstring& text) override {
+        shownMessages.push_back(text);
+        Note(journal, L"SHOWMESSAGE");
+        if (whileShowMessage) whileShowMessage();
+    }
+    int MessageDlg(const std::wstring& text, tk::MsgDlgType type, unsigned buttons, unsigned defaultButton) override {
+        dialogs.push_back({text, type, buttons, defaultButton});
+        Note(journal, L"MESSAGEDLG " + text);
+        if (dialogAnswers.empty()) return dialogAnswer;
+        const int answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return answer;
+    }
+    tk::LocalTime Now() override { return now; }
+    std::wstring LocalHostName() override { return hostName; }
+    int ScreenWidth() override { return screenWidth; }
+    int ScreenHeight() override { return screenHeight; }
+    bool GetSpecialFolder(int csidl, std::wstring& path) override {
+        specialFoldersAsked.push_back(csidl);
+        auto it = specialFolders.find(csidl);
+        if (it == specialFolders.end()) return false;
+        path = it->second;
+        return true;
+    }
+    void BringApplicationToFront() override { ++broughtToFront; }
+    std::wstring ProductVersion() override {
+        if (versionError) throw Exception(*versionError);
+        return version;
+    }
+    std::wstring ProgramFolder() override { return programFolder; }
+};
+
+// Any platform, fake or real, in use for a scope.
+using ScopedPlatform = ScopedInstall<tk::Platform, &tk::SetPlatform>;
+
+}  // namespace support
