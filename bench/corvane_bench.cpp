@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <cwctype>
 
 #include "wingui/e2e/CorvaneRun.h"
 
@@ -271,6 +272,57 @@ bool CpuSeconds(HANDLE process, double& seconds) {
     return true;
 }
 
+// The CPU time Linux counts for the process that runs Corvane.exe (all its threads): a
+// cross-check of GetProcessTimes, which Wine answers from its own accounting. The process is the
+// youngest under /proc whose command line is the program's path; false outside Wine.
+class LinuxCpuClock {
+public:
+    explicit LinuxCpuClock(const std::wstring& program) : program_(program.begin(), program.end()) {
+        WIN32_FIND_DATAW fd;
+        HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &fd);
+        if (find == INVALID_HANDLE_VALUE) return;
+        unsigned long long youngest = 0;
+        do {
+            if (!std::iswdigit(fd.cFileName[0])) continue;
+            const std::wstring dir = std::wstring(L"Z:\\proc\\") + fd.cFileName;
+            const std::string cmdline = ReadWholeFile(dir + L"\\cmdline");
+            if (std::string(cmdline.c_str()) != program_) continue;
+            unsigned long long started = 0, cpu = 0;
+            if (ReadStat(dir + L"\\stat", cpu, started) && started >= youngest) {
+                youngest = started;
+                stat_ = dir + L"\\stat";
+            }
+        } while (FindNextFileW(find, &fd));
+        FindClose(find);
+    }
+    bool Seconds(double& seconds) const {
+        unsigned long long cpu = 0, started = 0;
+        if (stat_.empty() || !ReadStat(stat_, cpu, started)) return false;
+        seconds = cpu / 100.0;
+        return true;
+    }
+
+private:
+    // utime + stime and the start time, in clock ticks of 1/100 s.
+    static bool ReadStat(const std::wstring& path, unsigned long long& cpu, unsigned long long& started) {
+        const std::string stat = ReadWholeFile(path);
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 > stat.size()) return false;
+        unsigned long long utime = 0, stime = 0;
+        // After the command's closing parenthesis: state (field 3) ... utime (14), stime (15), ...
+        // starttime (22).
+        if (std::sscanf(stat.c_str() + close + 2,
+                        "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %*d %*d %*d %*d %*d %*d %llu", &utime,
+                        &stime, &started) != 3)
+            return false;
+        cpu = utime + stime;
+        return true;
+    }
+
+    std::string program_;
+    std::wstring stat_;
+};
+
 // ---- the program ----------------------------------------------------------------------------
 
 struct GotoResult {
@@ -378,12 +430,15 @@ int RunBenchmark(int gotos, int idleSeconds) {
     std::fflush(stdout);
     TimerFloor timerFloor;
     timerFloor.Start();
-    double cpu0 = 0, cpu1 = 0;
+    const LinuxCpuClock linuxCpu(CorvaneExePath());
+    double cpu0 = 0, cpu1 = 0, linux0 = 0, linux1 = 0;
     const bool cpuKnown0 = CpuSeconds(program.Handle(), cpu0);
+    const bool linuxKnown0 = linuxCpu.Seconds(linux0);
     const long long idleFrom = NowMicroseconds();
     Sleep(static_cast<DWORD>(idleSeconds) * 1000);
     const long long idleTo = NowMicroseconds();
     const bool cpuKnown = CpuSeconds(program.Handle(), cpu1) && cpuKnown0;
+    const bool linuxKnown = linuxCpu.Seconds(linux1) && linuxKnown0;
     const std::vector<double> timerGaps = timerFloor.Stop(idleFrom, idleTo);
 
     std::vector<double> gaps, deviations, timerDeviations;
@@ -405,6 +460,7 @@ int RunBenchmark(int gotos, int idleSeconds) {
 
     const double idleSecondsMeasured = (idleTo - idleFrom) / 1e6;
     const double cpuPercent = cpuKnown ? (cpu1 - cpu0) / idleSecondsMeasured * 100.0 : -1;
+    const double linuxPercent = linuxKnown ? (linux1 - linux0) / idleSecondsMeasured * 100.0 : -1;
     const double floorMedianMs = (loopback.oneWayUs.median + simCall.median) / 1000.0;
     const double floorP99Ms = (loopback.oneWayUs.p99 + simCall.p99) / 1000.0;
 
@@ -426,6 +482,8 @@ int RunBenchmark(int gotos, int idleSeconds) {
          Fmt("%.0f ticks", static_cast<double>(timerInterval.n + (timerInterval.n ? 1 : 0))), "");
     Line("idle CPU, mount and client connected", cpuKnown ? Fmt("%.3f %% of one core", cpuPercent) : "unknown", "",
          std::string("< 1 % ") + Verdict(cpuKnown && cpuPercent < 1.0));
+    Line("  the same, as Linux counts it", linuxKnown ? Fmt("%.3f %% of one core", linuxPercent) : "unknown", "",
+         std::string("< 1 % ") + Verdict(linuxKnown && linuxPercent < 1.0));
     Line("working set / peak",
          memKnown ? Fmt2("%.1f MB / %.1f MB", mem.WorkingSetSize / 1048576.0, mem.PeakWorkingSetSize / 1048576.0)
                   : "unknown",

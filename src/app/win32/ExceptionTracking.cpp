@@ -124,6 +124,9 @@ extern "C" [[noreturn]] __attribute__((used)) void CorvaneResumeAfterFault() {
 
 namespace {
 
+// Registered on the thread's handler chain rather than as a vectored handler, which would run
+// first: system code between the guard and the fault that probes memory under a structured
+// handler of its own (IsBadReadPtr and the like) keeps its faults.
 EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* record, PVOID frame, CONTEXT* context, PVOID) {
     if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
     if (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION && record->ExceptionCode != EXCEPTION_INT_DIVIDE_BY_ZERO)
@@ -315,8 +318,17 @@ private:
             const size_t aux = s[17];
             const uint8_t storage = s[16];
             if (storage == kClassFile) {
+                // The name fills the auxiliary records, or a long one sits in the string table.
                 const size_t auxBytes = std::min(aux, symbolCount - i - 1) * kSymbolSize;
-                units_.push_back(UnitOf(BoundedString(s + kSymbolSize, auxBytes)));
+                const uint8_t* a = s + kSymbolSize;
+                std::string file;
+                if (auxBytes >= 8 && U32(a) == 0) {
+                    const size_t offset = U32(a + 4);
+                    if (offset < stringsSize) file = BoundedString(image + strings + offset, stringsSize - offset);
+                } else {
+                    file = BoundedString(a, auxBytes);
+                }
+                units_.push_back(UnitOf(file));
                 unit = static_cast<uint32_t>(units_.size() - 1);
             } else {
                 const int section = static_cast<int16_t>(U16(s + 12));

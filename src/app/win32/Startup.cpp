@@ -7,6 +7,7 @@
 #include "bridge/win32/ComAutomation.h"
 #include "dialogs/win32/AwDialogs.h"
 #include "dialogs/win32/DialogsWin.h"
+#include "stellarium_process/win32/ProcessApiWin.h"
 #include "toolkit/win32/ColorDialog.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinSockEngine.h"
@@ -61,6 +62,7 @@ void InstallWindowsLayers() {
     tk::win::InitBinding();
     InstallDialogsWindowLayer();
     tk::InstallWinSockEngine();
+    InstallWinProcessApi(&tk::win::ApplicationHandle);
     InstallMainWindowHooks();
 }
 

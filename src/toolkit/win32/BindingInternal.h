@@ -13,8 +13,6 @@ namespace tk::win::detail {
 // frames (without an application-wide handler it is written to the debugger output).
 void RunEvent(Control* sender, const std::function<void()>& handler);
 
-// True while the hourglass is shown.
-bool WaitCursor();
 // Handles WM_SETCURSOR while the hourglass is shown.
 bool HandleWaitCursor(UINT msg, LRESULT& result);
 

@@ -1,7 +1,6 @@
 #include "toolkit/win32/WinBinding.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
@@ -1404,10 +1403,6 @@ void RunEvent(Control* sender, const std::function<void()>& handler) {
     } catch (...) {
         GetPlatform().DebugOutput(L"Exception: unknown exception in an event handler");
     }
-}
-
-bool WaitCursor() {
-    return gWait;
 }
 
 bool HandleWaitCursor(UINT msg, LRESULT& result) {

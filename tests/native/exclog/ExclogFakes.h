@@ -1,6 +1,5 @@
 #pragma once
-// A platform with a settable clock that records the questions, notes and debugger lines the
-// exception handler produces, a symboliser with a fixed table, and a temporary Stellarium folder.
+// A symboliser with a fixed table, a temporary Stellarium folder, and reading the log back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,32 +14,15 @@
 #include "app/Datamodule.h"
 #include "app/ExceptionLog.h"
 #include "toolkit/FileSys.h"
-#include "native/mainform/MainFormFakes.h"
+#include "support/FakePlatform.h"
 
 namespace exclog_test {
 
-class LogPlatform : public mainform_test::FakePlatform {
-public:
-    struct Dialog {
-        std::wstring text;
-        tk::MsgDlgType type;
-        unsigned buttons;
-        unsigned defaultButton;
-    };
-    tk::LocalTime now{2016, 12, 26, 21, 7, 42};
-    int answer = tk::mrYes;
-    std::vector<Dialog> dialogs;
-    std::vector<std::wstring> notes;
-    std::vector<std::wstring> debug;
-
-    tk::LocalTime Now() override { return now; }
-    int MessageDlg(const std::wstring& text, tk::MsgDlgType type, unsigned buttons, unsigned def) override {
-        dialogs.push_back({text, type, buttons, def});
-        return answer;
-    }
-    void ShowMessage(const std::wstring& text) override { notes.push_back(text); }
-    void DebugOutput(const std::wstring& text) override { debug.push_back(text); }
-};
+// The shared recording platform, its clock at 2016-12-26 21:07:42.
+inline support::FakePlatform& AtLogTime(support::FakePlatform& p) {
+    p.now = tk::LocalTime{2016, 12, 26, 21, 7, 42};
+    return p;
+}
 
 class TableSymboliser : public exclog::Symboliser {
 public:

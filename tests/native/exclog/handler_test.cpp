@@ -1,6 +1,7 @@
 // The application-wide exception handler: the log, the "MODAL" rule, the question and the
 // shut-down it offers.
 #include "ExclogFakes.h"
+#include "native/mainform/MainFormFakes.h"
 #include "toolkit/FileSys.h"
 
 namespace exclog_test {
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         exclog::ClearRaisedFrames();
-        basePlatform_ = tk::SetPlatform(&log);
+        basePlatform_ = tk::SetPlatform(&AtLogTime(log));
         tk::Application::Instance().ResetTerminated();
     }
     void TearDown() override {
@@ -32,7 +33,7 @@ protected:
     }
     std::wstring LogName() const { return folder.Path() + L"\\Cvane_debug20161226-2107.txt"; }
 
-    LogPlatform log;
+    support::FakePlatform log;
     TempFolder folder;
 
 private:
@@ -47,7 +48,7 @@ TEST_F(HandlerTest, ModalInAnyCaseIsOnlyLogged) {
 
         EXPECT_EQ(ReadFile(LogName()), "EInvalidOperation: " + WideToUtf8(message) + "\r\n");
         EXPECT_TRUE(log.dialogs.empty()) << WideToUtf8(message);
-        EXPECT_TRUE(log.notes.empty());
+        EXPECT_TRUE(log.shownMessages.empty());
         EXPECT_TRUE(f.Timer1.Enabled());
         EXPECT_TRUE(f.Timer2.Enabled());
         EXPECT_FALSE(tk::Application::Instance().Terminated());
@@ -56,12 +57,12 @@ TEST_F(HandlerTest, ModalInAnyCaseIsOnlyLogged) {
 
 TEST_F(HandlerTest, AsksWhetherToShutDownAndNoLeavesEverythingRunning) {
     TformMain& f = Running();
-    log.answer = tk::mrNo;
+    log.dialogAnswer = tk::mrNo;
     f.JclExceptionHandler(&f, ERangeError(L"Range check error"));
 
     EXPECT_EQ(ReadFile(LogName()), "ERangeError: Range check error\r\n");
     ASSERT_EQ(log.dialogs.size(), 1u);
-    const LogPlatform::Dialog& d = log.dialogs[0];
+    const support::FakePlatform::Dlg& d = log.dialogs[0];
     EXPECT_EQ(d.text, L"Error message: Range check error\n\n"
                       L"It is recommended that you continue with a shutdown of Corvane "
                       L"but you may want to chance ignoring this error for test purposes. \n"
@@ -77,7 +78,7 @@ TEST_F(HandlerTest, AsksWhetherToShutDownAndNoLeavesEverythingRunning) {
 
     EXPECT_TRUE(f.Timer1.Enabled());
     EXPECT_TRUE(f.Timer2.Enabled());
-    EXPECT_TRUE(log.notes.empty());
+    EXPECT_TRUE(log.shownMessages.empty());
     EXPECT_FALSE(tk::Application::Instance().Terminated());
 }
 
@@ -85,13 +86,13 @@ TEST_F(HandlerTest, AnyAnswerButNoStopsTheTimersShowsTheNoteAndEnds) {
     for (int answer : {tk::mrYes, tk::mrCancel}) {
         TformMain& f = Running();
         tk::Application::Instance().ResetTerminated();
-        log.notes.clear();
-        log.answer = answer;
+        log.shownMessages.clear();
+        log.dialogAnswer = answer;
         f.JclExceptionHandler(&f, std::runtime_error("socket gone"));
 
         EXPECT_FALSE(f.Timer1.Enabled()) << answer;
         EXPECT_FALSE(f.Timer2.Enabled());
-        EXPECT_EQ(log.notes, std::vector<std::wstring>{L"socket gone" + kClosingTail});
+        EXPECT_EQ(log.shownMessages, std::vector<std::wstring>{L"socket gone" + kClosingTail});
         EXPECT_TRUE(tk::Application::Instance().Terminated());
     }
 }
@@ -99,7 +100,7 @@ TEST_F(HandlerTest, AnyAnswerButNoStopsTheTimersShowsTheNoteAndEnds) {
 TEST_F(HandlerTest, ALogThatCannotBeWrittenStillLeadsToTheQuestion) {
     TformMain& f = Running();
     uPathStellariumConfig = folder.Path() + L"\\gone";
-    log.answer = tk::mrNo;
+    log.dialogAnswer = tk::mrNo;
     EXPECT_NO_THROW(f.JclExceptionHandler(&f, ERangeError(L"Range check error")));
 
     ASSERT_EQ(log.dialogs.size(), 1u);
@@ -109,7 +110,7 @@ TEST_F(HandlerTest, ALogThatCannotBeWrittenStillLeadsToTheQuestion) {
 
 TEST_F(HandlerTest, ReachedByWhatEscapesAHandlerOnceTheWindowIsCreated) {
     TformMain& f = Running();
-    log.answer = tk::mrNo;
+    log.dialogAnswer = tk::mrNo;
     tk::Application::Instance().RunHandler(&f.btnStartStellarium, [] { throw EConvertError(L"'x' is not a valid integer value"); });
     tk::Application::Instance().RunHandler(&f.btnStartStellarium, [] { throw EAbort(L"silent"); });
 

@@ -9,7 +9,7 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         exclog::ClearRaisedFrames();
-        oldPlatform_ = tk::SetPlatform(&platform);
+        oldPlatform_ = tk::SetPlatform(&AtLogTime(platform));
         oldSymboliser_ = exclog::SetSymboliser(&symbols);
         uPathStellariumConfig = folder.Path();
     }
@@ -25,7 +25,7 @@ protected:
         return ReadFile(name);
     }
 
-    LogPlatform platform;
+    support::FakePlatform platform;
     TableSymboliser symbols;
     TempFolder folder;
 
@@ -132,7 +132,7 @@ TEST_F(LogTest, AnUnwritableLogIsGivenUpQuietly) {
     EXPECT_NO_THROW(LogException(ERangeError(L"lost"), name, true));
     EXPECT_EQ(name, folder.Path() + L"\\no such folder\\Cvane_debug20161226-2107.txt");
     EXPECT_FALSE(tk::fs::FileExists(name));
-    EXPECT_EQ(platform.debug, std::vector<std::wstring>{L"LogException: could not write " + name});
+    EXPECT_EQ(platform.debugLines, std::vector<std::wstring>{L"LogException: could not write " + name});
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 #pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
 // Stand-ins for the window system, the socket layer and the message dialog, and a fixture that
 // builds the main window headless with the program-wide variables reset.
 #include <gtest/gtest.h>
@@ -123,6 +127,13 @@ class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramWideVariables();
+        // An exception that reaches the application-wide handler writes its log into Stellarium's
+        // folder: keep it inside a folder of the test's own.
+        char dir[] = "/tmp/corvane-mainform-XXXXXX";
+        if (mkdtemp(dir)) {
+            logDir_ = dir;
+            uPathStellariumConfig = Utf8ToWide(logDir_);
+        }
         oldPlatform_ = tk::SetPlatform(&platform);
         oldEngine_ = tk::SetSocketEngine(&sockets);
         oldMessages_ = SetMsgDlgBackend(&messages);
@@ -133,6 +144,7 @@ protected:
         SetMsgDlgBackend(oldMessages_);
         tk::SetSocketEngine(oldEngine_);
         tk::SetPlatform(oldPlatform_);
+        if (!logDir_.empty()) std::filesystem::remove_all(logDir_);
     }
     TformMain& Make() {
         form = std::make_unique<TformMain>();
@@ -148,6 +160,9 @@ private:
     tk::Platform* oldPlatform_ = nullptr;
     tk::SocketEngine* oldEngine_ = nullptr;
     MsgDlgBackend* oldMessages_ = nullptr;
+
+private:
+    std::string logDir_;
 };
 
 }  // namespace mainform_test

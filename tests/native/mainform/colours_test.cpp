@@ -29,11 +29,17 @@ TEST(SetHTMLFontColourStr, OnlyBlackAndPureRedHaveTagsOfTheirOwn) {
         EXPECT_EQ(SetHTMLFontColourStr(c), L"<font color=white>") << std::hex << c;
 }
 
-// Counts the repaints asked of the menu.
+// Counts the repaints asked of the whole menu (not of single items).
 class MenuRefreshCounter : public tk::MenuItem::Peer {
 public:
+    explicit MenuRefreshCounter(const tk::MenuItem& menu) : menu_(menu) {}
     int changes = 0;
-    void MenuChanged(tk::MenuItem&) override { ++changes; }
+    void MenuChanged(tk::MenuItem& item) override {
+        if (&item == &menu_) ++changes;
+    }
+
+private:
+    const tk::MenuItem& menu_;
 };
 
 TEST_F(MainFormTest, SchemeCommandsSetMarksVariablesAndTheWindow) {
@@ -57,7 +63,7 @@ TEST_F(MainFormTest, SchemeCommandsSetMarksVariablesAndTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TformMain& f = Make();
-        MenuRefreshCounter refreshes;
+        MenuRefreshCounter refreshes(f.MainMenu1);
         f.MainMenu1.SetPeer(&refreshes);
         uCustomPanelColour = 0x11;
         uCustomBackgroundColour = 0x22;

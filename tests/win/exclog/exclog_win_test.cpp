@@ -120,11 +120,11 @@ TEST_F(ExclogWin, AThrowThreeCallsDeepIsLoggedWithThoseProcedures) {
     const std::vector<std::string> lines = LogLines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "ERangeError: three calls deep");
-    EXPECT_TRUE(Names(lines[1], "exclog_win_test.(anonymous namespace)::ThrowAtDepthThree(int) + $")) << lines[1];
+    EXPECT_EQ(lines[1].find("] exclog_win_test.(anonymous namespace)::ThrowAtDepthThree(int)"), 9u) << lines[1];
+    EXPECT_TRUE(Names(lines[1], " + $")) << lines[1];
     EXPECT_TRUE(Names(lines[2], "ThrowAtDepthTwo(int)")) << lines[2];
     EXPECT_TRUE(Names(lines[3], "ThrowAtDepthOne(int)")) << lines[3];
-    EXPECT_EQ(lines[1].rfind("[", 0), 0u);
-    EXPECT_EQ(lines[1].find("] "), 9u) << "an address of eight hex digits in brackets";
+    EXPECT_EQ(lines[1].rfind("[", 0), 0u) << "an address of eight hex digits in brackets first";
 }
 
 TEST_F(ExclogWin, AFaultInAHandlerIsLoggedWithItsStackAndTheProgramGoesOn) {
@@ -180,9 +180,11 @@ TEST_F(ExclogWin, AFaultWithoutAnApplicationHandlerComesOutAsAnException) {
     EXPECT_THROW(tk::Application::Instance().RunHandler(nullptr, [] { ThrowAtDepthOne(0); }), ERangeError);
 }
 
+// A context as the system hands it over for a fault in this procedure.
 __attribute__((noinline)) void LogAnUnhandledFaultHere() {
     CONTEXT context{};
-    RtlCaptureContext(&context);
+    context.Eip = static_cast<DWORD>(reinterpret_cast<uintptr_t>(&LogAnUnhandledFaultHere) + 1);
+    context.Ebp = static_cast<DWORD>(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
     EXCEPTION_RECORD record{};
     record.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
     record.ExceptionAddress = reinterpret_cast<void*>(context.Eip);

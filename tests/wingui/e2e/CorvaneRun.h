@@ -180,6 +180,26 @@ inline std::vector<HWND> TopLevelWindows(DWORD pid, const std::wstring& title) {
     return search.found;
 }
 
+inline BOOL CALLBACK CollectTitle(HWND h, LPARAM lp) {
+    auto* a = reinterpret_cast<std::pair<DWORD, std::vector<std::wstring>>*>(lp);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner != a->first) return TRUE;
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    a->second.push_back(std::wstring(IsWindowVisible(h) ? L"visible " : L"hidden ") + L"\"" + text + L"\"");
+    return TRUE;
+}
+
+// What a process shows, for failure messages.
+inline std::string DescribeTopLevel(DWORD pid) {
+    std::pair<DWORD, std::vector<std::wstring>> args{pid, {}};
+    EnumWindows(CollectTitle, reinterpret_cast<LPARAM>(&args));
+    std::string all;
+    for (const std::wstring& t : args.second) all += std::string(t.begin(), t.end()) + "; ";
+    return all.empty() ? "no top-level windows" : all;
+}
+
 inline int CountTopLevel(DWORD pid, const std::wstring& title) {
     return static_cast<int>(TopLevelWindows(pid, title).size());
 }

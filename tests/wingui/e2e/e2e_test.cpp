@@ -52,7 +52,9 @@ protected:
         env.insert(env.end(), extra.begin(), extra.end());
         ASSERT_TRUE(program_.Start(env)) << "cannot start " << std::string(CorvaneExePath().begin(), CorvaneExePath().end());
         main_ = WaitForMainWindow(program_, 30000);
-        ASSERT_NE(main_, nullptr) << "no main window captioned Corvane";
+        ASSERT_NE(main_, nullptr) << "no main window captioned Corvane; the program "
+                                  << (program_.Running() ? "runs" : "has ended") << " and shows "
+                                  << DescribeTopLevel(program_.Pid());
         ASSERT_TRUE(WaitUntil([&] { return HasStatusLine(main_, L"Socket: Listening for slew..."); }, 10000))
             << "the slew port does not listen";
     }

@@ -1,6 +1,7 @@
 // The real program started as the user starts it: its main window, its menu bar, and the
 // single-instance guard. Needs an X display; the program is killed at the end of each test (it
 // has no way to close without a question).
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,31 @@ private:
     PROCESS_INFORMATION pi_{};
 };
 
+// Whether another program on this machine listens on a port the program opens at start-up.
+bool PortTaken(unsigned short port) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    const bool taken = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0;
+    closesocket(s);
+    return taken;
+}
+
+// The program opens the form's ports at start-up and asks a question when one is taken.
+bool DefaultPortsFree() {
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    const bool free = !PortTaken(10000) && !PortTaken(10002) && !PortTaken(10003);
+    WSACleanup();
+    return free;
+}
+
+#define SKIP_UNLESS_DEFAULT_PORTS_FREE() \
+    if (!DefaultPortsFree()) GTEST_SKIP() << "another program listens on port 10000, 10002 or 10003"
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);
@@ -108,6 +134,7 @@ RECT MenuBarBand(HWND h) {
 }
 
 TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
+    SKIP_UNLESS_DEFAULT_PORTS_FREE();
     Program program;
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMainWindow(30000);
@@ -132,6 +159,7 @@ TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
 }
 
 TEST(CorvaneExe, SecondStartEndsAtOnceAndRestoresTheFirst) {
+    SKIP_UNLESS_DEFAULT_PORTS_FREE();
     Program first;
     ASSERT_TRUE(first.Start());
     HWND main = first.WaitForMainWindow(30000);

@@ -4,25 +4,46 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "app/win32/Startup.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
+#include "toolkit/ServerSocket.h"
 
 namespace {
 
-// The test program has no version resource of its own; the program file has one.
-class VersionedPlatform : public tk::WinPlatform {
+// The test program has no version resource of its own; the program file has one. A question of
+// the exception handler is answered No at once, so no box can stop the test.
+class TestPlatform : public tk::WinPlatform {
 public:
     std::wstring ProductVersion() override { return L"2016.12.26.351"; }
+    int MessageDlg(const std::wstring& text, tk::MsgDlgType, unsigned, unsigned) override {
+        questions.push_back(text);
+        return tk::mrNo;
+    }
+    std::vector<std::wstring> questions;
+};
+
+// Listening without the network: other programs on this machine may hold the default ports.
+class QuietSocketEngine : public tk::SocketEngine {
+public:
+    void Open(tk::ServerSocket&) override {}
+    void Close(tk::ServerSocket&) override {}
+    int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
+    tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
 };
 
 TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     InstallWindowsLayers();
     EXPECT_EQ(tk::Application::Instance().Title(), L"Corvane");
-    VersionedPlatform platform;
+    TestPlatform platform;
     tk::Platform* windowsPlatform = tk::SetPlatform(&platform);
+    QuietSocketEngine sockets;
+    tk::SocketEngine* windowsSockets = tk::SetSocketEngine(&sockets);
     TformMain* f = CreateMainWindow();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f, formMain);
@@ -52,6 +73,7 @@ TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     ASSERT_TRUE(GetObjectW(mi.hbrBack, sizeof(lb), &lb));
     EXPECT_EQ(lb.lbColor, tk::win::ColorToRGB(uCurrentBackgroundColour));
 
+    EXPECT_TRUE(platform.questions.empty()) << (platform.questions.empty() ? std::wstring() : platform.questions[0]);
     EXPECT_EQ(f->Tag(), 1) << "the first show has finished";
     EXPECT_TRUE(f->Panel1.Visible());
     EXPECT_TRUE(IsWindowVisible(tk::win::WindowHandle(f->esbarGeneralInfo)));
@@ -63,6 +85,7 @@ TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     EXPECT_EQ(formMain, nullptr);
     EXPECT_EQ(dmDatamodule, nullptr);
     UninstallWindowsLayers();
+    tk::SetSocketEngine(windowsSockets);
     tk::SetPlatform(windowsPlatform);
 }
 

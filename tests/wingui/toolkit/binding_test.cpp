@@ -590,6 +590,39 @@ TEST_F(Binding, AlignedControlsFollowTheClientArea) {
     // A hidden bottom control gives its room to the client.
     bottom1.Hide();
     EXPECT_EQ(client.Height(), h - 32);
+
+    // Later controls lie above earlier ones; BringToFront puts one on top.
+    EXPECT_EQ(GetWindow(WindowHandle(f), GW_CHILD), WindowHandle(client));
+    top.BringToFront();
+    EXPECT_EQ(GetWindow(WindowHandle(f), GW_CHILD), WindowHandle(top));
+}
+
+TEST_F(Binding, ToolBarAndHtmlViewTakeTheMouseAsTheirSettingsSay) {
+    AllKinds f;
+    std::wstring lines;
+    for (int i = 0; i < 40; ++i) lines += L"line<br>";
+    f.html.LoadFromString(lines);
+    tk::win::CreateFormWindows(f);
+    f.Show();
+    int enters = 0;
+    f.toolbar.onMouseEnter = [&] { ++enters; };
+    HWND tb = WindowHandle(f.toolbar);
+    SendMessageW(tb, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    SendMessageW(tb, WM_MOUSEMOVE, 0, MAKELPARAM(4, 3));
+    EXPECT_EQ(enters, 1);
+    SendMessageW(tb, WM_MOUSELEAVE, 0, 0);
+    SendMessageW(tb, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(enters, 2);
+
+    HWND hv = WindowHandle(f.html);
+    SendMessageW(hv, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_GT(f.html.ScrollOffset(), 0);
+    SendMessageW(hv, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(f.html.ScrollOffset(), 0);
+    f.html.acceptsInput = false;
+    SendMessageW(hv, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    SendMessageW(hv, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(f.html.ScrollOffset(), 0);
 }
 
 TEST_F(Binding, FormMessagesReachTheFormsHooks) {
