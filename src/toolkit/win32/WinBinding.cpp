@@ -292,7 +292,10 @@ void WinPeer::Create(HWND parent) {
         case ControlKind::HtmlView: cls = kHtmlClass; break;
         case ControlKind::Label:
             cls = L"STATIC";
-            style |= static_cast<const Label&>(ctl).alignRight ? SS_RIGHT : SS_LEFT;
+            {
+                const auto& label = static_cast<const Label&>(ctl);
+                style |= label.alignCenter ? SS_CENTER : label.alignRight ? SS_RIGHT : SS_LEFT;
+            }
             break;
         case ControlKind::Edit:
         case ControlKind::StatusLine:

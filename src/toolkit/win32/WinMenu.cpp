@@ -64,7 +64,10 @@ public:
 
     void MenuChanged(MenuItem& item) override {
         if (&item == menu) {
-            if (ApplyBackground()) DrawMenuBar(hwnd);
+            // A refresh of the whole menu (new colours) repaints the bar even when its background
+            // brush stayed the same, so the items take a new text colour at once.
+            ApplyBackground();
+            DrawMenuBar(hwnd);
             return;
         }
         auto it = snaps_.find(&item);
