@@ -87,8 +87,8 @@ const TCommandDef kCommands[3] = {
 
 constexpr int kSlew = 0, kSync = 1, kCancel = 2;
 
-// Set while the report-failure box is open: the timer that is still running must neither stack
-// further boxes on it nor report in the meantime.
+// Set while the report-failure box is open. The slewing timer keeps ticking meanwhile and its
+// reports still go out; a further failure gets no box of its own but ends as a dismissed one does.
 bool gReportFailureOpen = false;
 
 void Beep(unsigned type) {
@@ -250,6 +250,10 @@ void CancelRead(TformMain& f, tk::ClientSocket& Socket) {
 
 void ReportFailure(TformMain& f) {
     f.Timer1.SetEnabled(false);
+    if (gReportFailureOpen) {
+        f.Timer2.SetEnabled(false);
+        return;
+    }
     gReportFailureOpen = true;
     TAtExit done([&f] {
         gReportFailureOpen = false;
@@ -261,7 +265,6 @@ void ReportFailure(TformMain& f) {
 }
 
 void PollTick(TformMain& f, bool slewing) {
-    if (gReportFailureOpen) return;
     if (!f.IsStellariumConnected() || !f.IsTelescopeConnected()) return;
     double dec = AscomTelescope->GetDeclination();
     double ra = AscomTelescope->GetRightAscension();

@@ -217,6 +217,34 @@ TEST_F(BridgeTest, AReportFailureIsShownOnceAndLeavesBothTimersOff) {
     EXPECT_FALSE(f().Timer1.Enabled());
 }
 
+TEST_F(BridgeTest, WhileTheReportFailureIsOpenTheSlewingTimerGoesOnReporting) {
+    ConnectMount();
+    auto onlySync = Client(f().ServerSocketSync);
+    f().Timer1.SetEnabled(false);
+    f().Timer2.SetEnabled(true);
+    scope().props[L"Slewing"] = true;
+    std::shared_ptr<fakesock::FakeClient> slew;
+    bool slewingTimerRanWhileOpen = false;
+    platform.whileShowMessage = [&] {
+        // Stellarium's slew client comes back while the box is still open.
+        slew = sockets.Accept(f().ServerSocketSlew);
+        platform.beeps.clear();
+        f().Timer2.Tick();
+        slewingTimerRanWhileOpen = f().Timer2.Enabled();
+        scope().props[L"Slewing"] = false;
+        f().Timer2.Tick();
+    };
+    f().Timer2.Tick();
+
+    ASSERT_NE(slew, nullptr);
+    EXPECT_EQ(slew->sends.size(), 2u) << "each tick while the box is open sends its report";
+    EXPECT_TRUE(slewingTimerRanWhileOpen);
+    EXPECT_EQ(platform.beeps, std::vector<unsigned>{0}) << "the tick that sees the slew end beeps";
+    EXPECT_EQ(platform.shownMessages, std::vector<std::wstring>{kRestartText});
+    EXPECT_FALSE(f().Timer1.Enabled());
+    EXPECT_FALSE(f().Timer2.Enabled());
+}
+
 TEST_F(BridgeTest, ASendErrorIsAReportFailure) {
     ConnectMount();
     auto c = Client(f().ServerSocketSlew);
