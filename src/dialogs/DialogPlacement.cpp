@@ -12,6 +12,7 @@ constexpr int kEstimatedFrame = 3;
 constexpr int kEstimatedCaption = 18;
 
 TFrameMeasure gFrameMeasure = nullptr;
+TDesktopOrigin gDesktopOrigin = nullptr;
 
 }  // namespace
 
@@ -37,7 +38,14 @@ void PlaceCentred(tk::Form& form, int width, int height) {
         left = CheckedSub(tk::GetPlatform().ScreenWidth(), width) / 2;
         top = CheckedSub(tk::GetPlatform().ScreenHeight(), height) / 2;
     }
-    form.SetBounds(std::max(left, 0), std::max(top, 0), width, height);
+    const TPoint desktop = gDesktopOrigin ? gDesktopOrigin() : TPoint{};
+    form.SetBounds(std::max(left, desktop.x), std::max(top, desktop.y), width, height);
+}
+
+TDesktopOrigin SetDesktopOrigin(TDesktopOrigin origin) {
+    TDesktopOrigin old = gDesktopOrigin;
+    gDesktopOrigin = origin;
+    return old;
 }
 
 TFrameMeasure SetFrameMeasure(TFrameMeasure measure) {

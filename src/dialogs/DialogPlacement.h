@@ -10,6 +10,12 @@ namespace dialogs {
 // Raises EIntOverflow when the sums do not fit.
 void PlaceCentred(tk::Form& form, int width, int height);
 
+// The top-left corner of the desktop, which spans every monitor and lies left of or above the
+// primary screen's corner when a monitor stands there. The window layer installs the real one
+// (src/dialogs/win32/DialogsWin.h); without one the desktop starts at (0, 0).
+using TDesktopOrigin = TPoint (*)();
+TDesktopOrigin SetDesktopOrigin(TDesktopOrigin origin);  // returns the previous one
+
 // The outer size of a window of the form's border style whose client area is clientWidth x
 // clientHeight. The window layer installs the real frame metrics (src/dialogs/win32/DialogsWin.h);
 // without one, a plain estimate of a caption and a thin frame is used.

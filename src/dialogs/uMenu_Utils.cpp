@@ -63,3 +63,4 @@ TMenuKeyPress SetMenuKeyPress(TMenuKeyPress press) {
     gMenuKeyPress = press;
     return old;
 }
+

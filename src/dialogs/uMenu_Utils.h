@@ -21,3 +21,7 @@ void ActivateMainMenu(tk::Form& pFrm);
 // it (src/dialogs/win32/DialogsWin.h); without one, ActivateMainMenu only focuses the form.
 using TMenuKeyPress = void (*)();
 TMenuKeyPress SetMenuKeyPress(TMenuKeyPress press);  // returns the previous one
+
+// Gives the form's window the keyboard focus when neither it nor one of its controls has it: F10
+// goes to the window with the focus, and a form without a focused control of its own would leave
+// it elsewhere. Installed by the window layer with the key press.

@@ -33,11 +33,16 @@ dialogs::OuterSize FrameMeasure(const tk::Form& form, int clientWidth, int clien
     return dialogs::OuterSize{r.right - r.left, r.bottom - r.top};
 }
 
+TPoint DesktopOrigin() {
+    return TPoint{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)};
+}
+
 }  // namespace
 
 void InstallDialogsWindowLayer() {
     SetMsgHtmlMeasurer(
         [](const tk::HtmlView& view, int width) { return tk::win::HtmlViewDocumentHeight(view, width); });
     dialogs::SetFrameMeasure(&FrameMeasure);
+    dialogs::SetDesktopOrigin(&DesktopOrigin);
     SetMenuKeyPress(&PressF10);
 }

@@ -846,7 +846,14 @@ public:
 
     void FocusControl(Form& f, Control* c) override {
         WinPeer* fp = PeerOf(f);
-        if (!c || !fp || !fp->hwnd || !IsWindowVisible(fp->hwnd)) return;
+        if (!fp || !fp->hwnd || !IsWindowVisible(fp->hwnd)) return;
+        if (!c) {
+            // No control to focus: the form's own window takes the keyboard, unless the focus is
+            // already inside it.
+            HWND focus = GetFocus();
+            if (focus != fp->hwnd && !IsChild(fp->hwnd, focus)) SetFocus(fp->hwnd);
+            return;
+        }
         WinPeer* p = PeerOf(*c);
         if (p && p->hwnd && GetFocus() != p->hwnd) SetFocus(p->hwnd);
     }

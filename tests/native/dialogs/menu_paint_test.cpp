@@ -115,17 +115,21 @@ TEST(MenuPaint, LastItemFillsToFormWidthUnshrunk) {
     EXPECT_EQ(canvas.ops, (Ops{"fill 300,0,700,19 abcdef"}));
 }
 
-int gKeyPresses = 0;
+std::vector<std::string> gMenuSteps;
 
 TEST(MenuPaint, ActivateMainMenuFocusesTheFormThenPressesF10) {
+    static support::HeadlessWindowLayer* gLayer = nullptr;
     support::HeadlessWindowLayer layer;
+    gLayer = &layer;
     tk::Form form(L"formMain");
-    gKeyPresses = 0;
-    TMenuKeyPress old = SetMenuKeyPress([] { ++gKeyPresses; });
+    gMenuSteps.clear();
+    TMenuKeyPress oldPress = SetMenuKeyPress([] {
+        gMenuSteps.push_back(gLayer->runner.focusedForm ? "F10 after focus" : "F10 before focus");
+    });
     ActivateMainMenu(form);
-    SetMenuKeyPress(old);
+    SetMenuKeyPress(oldPress);
     EXPECT_EQ(layer.runner.focusedForm, &form);
-    EXPECT_EQ(gKeyPresses, 1);
+    EXPECT_EQ(gMenuSteps, (std::vector<std::string>{"F10 after focus"})) << "F10 goes to the focused window";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/Datamodule.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
@@ -119,28 +120,38 @@ TEST_F(MsgDlg, LayoutOfRowMessageAndWindow) {
     }
 }
 
-TEST_F(MsgDlg, CentredOverMainFormOrScreenNeverOffTopLeft) {
+TPoint gDesktop;
+
+TEST_F(MsgDlg, CentredOverMainFormOrScreenNeverOffTheDesktopsTopLeft) {
     tk::Form main(L"main");
     struct Case {
         bool hasMain;
         int mainLeft, mainTop, mainWidth, mainHeight;
+        TPoint desktop;  // (0, 0) or the corner of a monitor left of and above the primary one
         int left, top;
     };
     // Dialog: 500 x 150 (20 + 40 + 15 + 75).
     const Case cases[] = {
-        {true, 100, 50, 550, 670, 125, 310},
-        {true, 100, 50, 551, 671, 125, 310},  // halves drop the fraction
-        {false, 0, 0, 0, 0, 710, 465},
-        {true, -300, -200, 300, 100, 0, 0},
-        {true, 2000, 900, 550, 670, 2025, 1160},  // not pulled back onto the screen
+        {true, 100, 50, 550, 670, {}, 125, 310},
+        {true, 100, 50, 551, 671, {}, 125, 310},  // halves drop the fraction
+        {false, 0, 0, 0, 0, {}, 710, 465},
+        {true, -300, -200, 300, 100, {}, 0, 0},
+        {true, 2000, 900, 550, 670, {}, 2025, 1160},  // not pulled back onto the screen
+        // Over a main window on a monitor left of the primary one the dialog stays on that monitor.
+        {true, -1500, -100, 550, 670, {-1920, -300}, -1475, 160},
+        {true, -2000, -700, 300, 100, {-1920, -300}, -1920, -300},
     };
+    const dialogs::TDesktopOrigin oldOrigin = dialogs::SetDesktopOrigin([] { return gDesktop; });
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mainLeft << "," << c.mainTop);
+        gDesktop = c.desktop;
         main.SetBounds(c.mainLeft, c.mainTop, c.mainWidth, c.mainHeight);
         tk::Application::Instance().SetMainForm(c.hasMain ? &main : nullptr);
         Show(dlBUTTON_YES | dlBUTTON_NO, 500, 2, CloseBox);
         EXPECT_EQ(seen.left, c.left);
         EXPECT_EQ(seen.top, c.top);
     }
+    dialogs::SetDesktopOrigin(oldOrigin);
 }
 
 TEST_F(MsgDlg, TimeOutRules) {
