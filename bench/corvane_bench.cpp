@@ -387,8 +387,14 @@ int RunBenchmark(int gotos, int idleSeconds) {
     Line("empty process, start to exit", Fmt("%.0f ms", emptyProcessMs), "", "");
     std::printf("\n");
 
+    if (!WaitForFreePorts({10000, 10002, 10003}, 120000)) {
+        std::printf("FAILED: another program keeps listening on the ports 10000, 10002 or 10003\n");
+        return 0;
+    }
     std::printf("Starting Corvane.exe...\n");
     std::fflush(stdout);
+    StellariumFolder stellariumFolder;
+    stellariumFolder.Prepare();
     const std::wstring logPath = TempFileName(L"corvane-bench-sim");
     CorvaneProcess program;
     if (!program.Start({{L"CORVANE_SIM_LOG", logPath},
@@ -407,7 +413,8 @@ int RunBenchmark(int gotos, int idleSeconds) {
     const double startupMs = (NowMicroseconds() - program.StartedUs()) / 1000.0;
     HWND main = listening ? WaitForMainWindow(program, 30000) : nullptr;
     if (!listening || !main) {
-        std::printf("FAILED: Corvane.exe did not open its slew port%s\n", listening ? " (no main window)" : "");
+        std::printf("FAILED: Corvane.exe did not open its slew port%s; it shows %s\n",
+                    listening ? " (no main window)" : "", DescribeTopLevel(program.Pid()).c_str());
         return 0;
     }
     std::printf("Connecting the simulated mount...\n");
@@ -444,7 +451,8 @@ int RunBenchmark(int gotos, int idleSeconds) {
     std::vector<double> gaps, deviations, timerDeviations;
     const auto reports = client.Reports();
     for (size_t i = 1; i < reports.size(); ++i)
-        if (reports[i - 1].us >= idleFrom && reports[i].us <= idleTo) gaps.push_back((reports[i].us - reports[i - 1].us) / 1000.0);
+        if (reports[i - 1].us >= idleFrom && reports[i].us <= idleTo)
+            gaps.push_back((reports[i].us - reports[i - 1].us) / 1000.0);
     for (double x : gaps) deviations.push_back(std::fabs(x - kPollMs));
     for (double x : timerGaps) timerDeviations.push_back(std::fabs(x - kPollMs));
     const Stats interval = Summarize(gaps), deviation = Summarize(deviations);
@@ -473,7 +481,8 @@ int RunBenchmark(int gotos, int idleSeconds) {
                                                  Fmt(" / %.0f", g.wrongTarget),
          "", "");
     Line("report interval, mean", Fmt("%.2f ms", interval.mean), Fmt("%.2f ms (SetTimer)", timerInterval.mean),
-         Fmt("poll %.0f ms +- 1 %% ", kPollMs) + Verdict(interval.n && std::fabs(interval.mean - kPollMs) <= kPollMs / 100));
+         Fmt("poll %.0f ms +- 1 %% ", kPollMs) +
+             Verdict(interval.n && std::fabs(interval.mean - kPollMs) <= kPollMs / 100));
     Line("report interval, mean deviation", Fmt("%+.2f ms", interval.mean - kPollMs),
          Fmt("%+.2f ms", timerInterval.mean - kPollMs), "");
     Line("report interval, p99 |deviation|", Fmt("%.2f ms", deviation.p99), Fmt("%.2f ms", timerDeviation.p99),

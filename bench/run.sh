@@ -27,4 +27,4 @@ bash "$win/wine-prefix-init.sh"
 wineserver -w
 wineserver -p
 started_server=1
-CORVANE_BUILD_DIR="$win" wine "$win/corvane_bench.exe" "$@"
+CORVANE_BUILD_DIR="$win" CORVANE_SOURCE_DIR="$root" wine "$win/corvane_bench.exe" "$@"

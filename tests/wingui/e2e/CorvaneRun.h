@@ -5,6 +5,8 @@
 // simulator's call log. Shared by the end-to-end tests and the benchmark (header only).
 #include <winsock2.h>
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
@@ -200,6 +202,7 @@ inline std::string DescribeTopLevel(DWORD pid) {
     return all.empty() ? "no top-level windows" : all;
 }
 
+
 inline int CountTopLevel(DWORD pid, const std::wstring& title) {
     return static_cast<int>(TopLevelWindows(pid, title).size());
 }
@@ -229,6 +232,17 @@ inline BOOL CALLBACK CollectWindow(HWND h, LPARAM lp) {
 inline std::vector<HWND> Descendants(HWND parent) {
     std::vector<HWND> all;
     EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// The texts inside a window (a message box's message and buttons), for failure messages.
+inline std::string DescribeContents(HWND h) {
+    std::string all;
+    if (!h) return all;
+    for (HWND child : Descendants(h)) {
+        const std::wstring t = WindowText(child);
+        if (!t.empty()) all += "[" + std::string(t.begin(), t.end()) + "] ";
+    }
     return all;
 }
 
@@ -292,6 +306,46 @@ inline bool SelectAndConnectMount(HWND main, DWORD timeoutMs = 15000) {
     if (!Click(FindChildByText(main, L"Connect"))) return false;
     return WaitUntil([&] { return StatusLineStartingWith(main, L"Scope:") == L"Scope: connected"; }, timeoutMs);
 }
+
+// Stellarium's user-data folder as the program looks for it (%APPDATA%\Stellarium), with the
+// demo's config.ini (from CORVANE_SOURCE_DIR). Made when the prefix has none, and removed
+// afterwards so that other runs find the prefix as it was.
+class StellariumFolder {
+public:
+    StellariumFolder() = default;
+    StellariumFolder(const StellariumFolder&) = delete;
+    StellariumFolder& operator=(const StellariumFolder&) = delete;
+    ~StellariumFolder() { Remove(); }
+
+    void Prepare() {
+        wchar_t appData[MAX_PATH] = {};
+        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return;
+        const std::wstring folder = std::wstring(appData) + L"\\Stellarium";
+        if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        const char* source = std::getenv("CORVANE_SOURCE_DIR");
+        std::string config = std::string(source ? source : ".") + "/demo/config.ini";
+        if (!config.empty() && config[0] == '/') config = "Z:" + config;
+        std::replace(config.begin(), config.end(), '/', '\\');
+        CreateDirectoryW(folder.c_str(), nullptr);
+        created_ = folder;
+        CreateDirectoryW((folder + L"\\modules").c_str(), nullptr);
+        CreateDirectoryW((folder + L"\\modules\\TelescopeControl").c_str(), nullptr);
+        CopyFileW(Widen(config).c_str(), (folder + L"\\config.ini").c_str(), TRUE);
+    }
+    void Remove() {
+        if (created_.empty()) return;
+        std::wstring from = created_ + L'\0';  // the list ends with a second null
+        SHFILEOPSTRUCTW op{};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NO_UI;
+        SHFileOperationW(&op);
+        created_.clear();
+    }
+
+private:
+    std::wstring created_;
+};
 
 // ---- the simulator's call log ---------------------------------------------------------------
 
@@ -387,6 +441,28 @@ inline void StartWinsock() {
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }();
     (void)started;
+}
+
+// True when nothing listens on any of these ports (as the program binds them: all interfaces).
+inline bool PortsFree(const std::vector<int>& ports) {
+    StartWinsock();
+    for (int port : ports) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<u_short>(port));
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        const bool free = s != INVALID_SOCKET && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        if (s != INVALID_SOCKET) closesocket(s);
+        if (!free) return false;
+    }
+    return true;
+}
+
+// The program's ports are the same in every run on this machine: another run of it (or a test
+// that borrowed one of them) must end first, or it would take our client and leave us a bind error.
+inline bool WaitForFreePorts(const std::vector<int>& ports, DWORD timeoutMs) {
+    return WaitUntil([&] { return PortsFree(ports); }, timeoutMs, 100);
 }
 
 // The raw goto values for a position, as Stellarium encodes them.

@@ -38,6 +38,9 @@ double MedianIntervalMs(const std::vector<Report>& reports) {
 
 class CorvaneEndToEnd : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { stellariumFolder_.Prepare(); }
+    static void TearDownTestSuite() { stellariumFolder_.Remove(); }
+
     void TearDown() override {
         clients_.clear();
         program_.Kill();
@@ -47,19 +50,25 @@ protected:
     // Starts Corvane.exe with the simulator configured by extra and waits until its slew port
     // listens.
     void StartCorvane(const EnvVars& extra) {
+        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
+            << "another program keeps listening on the ports 10000, 10002 or 10003";
         simLog_ = TempFileName(L"corvane-e2e-sim");
         EnvVars env{{L"CORVANE_SIM_LOG", simLog_}, {L"CORVANE_SIM_CHOOSE", L"Corvane.SimTelescope"}};
         env.insert(env.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(program_.Start(env)) << "cannot start " << std::string(CorvaneExePath().begin(), CorvaneExePath().end());
+        const std::wstring exe = CorvaneExePath();
+        ASSERT_TRUE(program_.Start(env)) << "cannot start " << std::string(exe.begin(), exe.end());
         main_ = WaitForMainWindow(program_, 30000);
         ASSERT_NE(main_, nullptr) << "no main window captioned Corvane; the program "
                                   << (program_.Running() ? "runs" : "has ended") << " and shows "
-                                  << DescribeTopLevel(program_.Pid());
+                                  << DescribeTopLevel(program_.Pid()) << " "
+                                  << DescribeContents(WaitForTopLevel(program_.Pid(), L"Error", 0));
         ASSERT_TRUE(WaitUntil([&] { return HasStatusLine(main_, L"Socket: Listening for slew..."); }, 10000))
             << "the slew port does not listen";
     }
 
-    void ConnectMount() { ASSERT_TRUE(SelectAndConnectMount(main_)) << "the simulator could not be chosen and connected"; }
+    void ConnectMount() {
+        ASSERT_TRUE(SelectAndConnectMount(main_)) << "the simulator could not be chosen and connected";
+    }
 
     StellariumClient& Client(int port) {
         clients_.push_back(std::make_unique<StellariumClient>());
@@ -91,8 +100,8 @@ protected:
             timeoutMs);
     }
 
-    // True when the slewing poll has handed back to the idle poll: no more "is it slewing?" reads
-    // while reports keep coming.
+    // The slewing poll has handed back to the idle poll: no more "is it slewing?" reads while the
+    // reports keep coming.
     void ExpectIdlePolling(const StellariumClient& reports) {
         // The slewing poll notices the end at its next tick.
         Sleep(700);
@@ -103,11 +112,14 @@ protected:
         EXPECT_GE(reports.ReportCount(), before + 2) << "the idle poll goes on reporting";
     }
 
+    static StellariumFolder stellariumFolder_;
     CorvaneProcess program_;
     HWND main_ = nullptr;
     std::wstring simLog_;
     std::vector<std::unique_ptr<StellariumClient>> clients_;
 };
+
+StellariumFolder CorvaneEndToEnd::stellariumFolder_;
 
 TEST_F(CorvaneEndToEnd, GotoSlewsTheMountAndTheReportsFollowItToTheTarget) {
     ASSERT_NO_FATAL_FAILURE(StartCorvane({{L"CORVANE_SIM_SLEW_MS", L"2000"},
@@ -190,7 +202,8 @@ TEST_F(CorvaneEndToEnd, DataOnTheCancelPortAbortsARunningSlew) {
         << "the slew is under way";
 
     ASSERT_TRUE(cancel.Send("x"));
-    EXPECT_TRUE(WaitUntil([&] { return CountLines(Log(), "CALL AbortSlew") == 1; }, 5000)) << "the slew was not aborted";
+    EXPECT_TRUE(WaitUntil([&] { return CountLines(Log(), "CALL AbortSlew") == 1; }, 5000))
+        << "the slew was not aborted";
     ASSERT_NE(WaitForTopLevel(program_.Pid(), L"Scope Slew Cancel", 5000), nullptr) << "no cancel message";
     EXPECT_EQ(CountTopLevel(program_.Pid(), L"Scope Slew Cancel"), 1);
     CloseTopLevel(program_.Pid(), L"Scope Slew Cancel");
