@@ -14,17 +14,7 @@ case "$win" in /*) ;; *) win="$root/$win" ;; esac
 cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake --no-warn-unused-cli >/dev/null
 cmake --build "$win" -j "$(nproc)" --target Corvane AscomSim corvane_bench >/dev/null
 
-export WINEARCH=win32 WINEPREFIX="$win/wineprefix" WINEDEBUG=-all
-source scripts/xvfb.sh
-start_xvfb
-started_server=0
-cleanup() {
-  if [ "$started_server" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
-  stop_xvfb
-}
-trap cleanup EXIT
-bash "$win/wine-prefix-init.sh"
-wineserver -w
-wineserver -p
-started_server=1
+source scripts/wine-session.sh
+trap wine_session_stop EXIT
+wine_session_start "$win"
 CORVANE_BUILD_DIR="$win" CORVANE_SOURCE_DIR="$root" wine "$win/corvane_bench.exe" "$@"

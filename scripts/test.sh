@@ -20,21 +20,7 @@ echo "== native tests"
 ctest --test-dir "$native" --output-on-failure -j "$jobs"
 
 echo "== Windows tests (Wine)"
-export WINEARCH=win32 WINEPREFIX="$win/wineprefix" WINEDEBUG=-all
-source scripts/xvfb.sh
-start_xvfb
-started_server=0
-cleanup() {
-  if [ "$started_server" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
-  stop_xvfb
-}
-trap cleanup EXIT
-bash "$win/wine-prefix-init.sh"
-# A persistent server makes every later Wine start fast; the prefix set-up must be idle first.
-wineserver -w
-wineserver -p
-started_server=1
-# The first program of a fresh server starts Wine's background services, which would inherit
-# ctest's output pipe and keep it open: start them here with nothing attached.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+source scripts/wine-session.sh
+trap wine_session_stop EXIT
+wine_session_start "$win"
 ctest --test-dir "$win" --output-on-failure -j 4
