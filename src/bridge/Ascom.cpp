@@ -56,10 +56,6 @@ void TAscomTelescope::DisconnectFromScopeDriver() {
     driver->Put(L"Connected", false);
 }
 
-bool TAscomTelescope::Guard() {
-    return GuardedDriver() != nullptr;
-}
-
 // The guarded operations make their calls on the object that passed the guard, holding their
 // own reference: a modal box elsewhere may release FScopeDriver from a nested message loop
 // while a call is under way.

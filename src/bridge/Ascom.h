@@ -38,9 +38,8 @@ public:
     bool HasDriver() const { return FScopeDriver != nullptr; }
 
 private:
-    // Reads the driver's Connected; raises EVariantInvalidOpError when no driver object is held.
-    bool Guard();
-    // The driver object when it reports Connected, else null; raises as Guard does.
+    // The driver object when it reports Connected, else null; raises EVariantInvalidOpError when
+    // no driver object is held.
     std::shared_ptr<AutomationObject> GuardedDriver();
     std::shared_ptr<AutomationObject> FScopeDriver;
     std::wstring FTelescopeID;
