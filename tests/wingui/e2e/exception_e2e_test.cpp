@@ -1,0 +1,225 @@
+// An exception that leaves a handler of the real Corvane.exe: with the slew port already taken,
+// listening on it fails while the program starts, and the application-wide handler writes the
+// exception log into Stellarium's user-data folder and asks whether to shut down. Answering No
+// keeps the program running.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CorvaneRun.h"
+
+namespace {
+
+using namespace e2e;
+
+constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
+
+std::string Narrow(const std::wstring& s) {
+    return std::string(s.begin(), s.end());
+}
+
+// A listener on all interfaces, as the program itself would open the port.
+class TakenPort {
+public:
+    explicit TakenPort(int port) {
+        StartWinsock();
+        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<u_short>(port));
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        listening_ = socket_ != INVALID_SOCKET && bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                     listen(socket_, SOMAXCONN) == 0;
+    }
+    TakenPort(const TakenPort&) = delete;
+    TakenPort& operator=(const TakenPort&) = delete;
+    ~TakenPort() { Release(); }
+
+    bool Listening() const { return listening_; }
+    void Release() {
+        if (socket_ != INVALID_SOCKET) closesocket(socket_);
+        socket_ = INVALID_SOCKET;
+        listening_ = false;
+    }
+
+private:
+    SOCKET socket_ = INVALID_SOCKET;
+    bool listening_ = false;
+};
+
+struct DialogSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<DialogSearch*>(lp);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner != s->pid || !IsWindowVisible(h) || ClassOf(h) != L"#32770") return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+// A visible system dialog (a message box) of the process, or null.
+HWND OpenDialog(DWORD pid) {
+    DialogSearch s{pid, nullptr};
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+std::wstring ChildTextStartingWith(HWND parent, const std::wstring& prefix) {
+    for (HWND h : Descendants(parent)) {
+        const std::wstring t = WindowText(h);
+        if (t.compare(0, prefix.size(), prefix) == 0) return t;
+    }
+    return L"";
+}
+
+// The line of text that follows marker, without its line end.
+std::wstring RestOfLine(const std::wstring& text, const std::wstring& marker) {
+    const size_t at = text.find(marker);
+    if (at == std::wstring::npos) return L"";
+    std::wstring rest = text.substr(at + marker.size());
+    rest = rest.substr(0, rest.find(L'\n'));
+    if (!rest.empty() && rest.back() == L'\r') rest.pop_back();
+    return rest;
+}
+
+std::wstring StellariumUserFolder() {
+    wchar_t appData[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return L"";
+    return std::wstring(appData) + L"\\Stellarium";
+}
+
+std::wstring Stamp(const SYSTEMTIME& t) {
+    wchar_t text[32];
+    swprintf(text, 32, L"%04u%02u%02u-%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+    return text;
+}
+
+// The log names for every local minute from `from` to `to`: the program takes its clock once,
+// somewhere in between.
+std::vector<std::wstring> LogNamesBetween(const std::wstring& folder, const SYSTEMTIME& from, const SYSTEMTIME& to) {
+    FILETIME f, t;
+    SystemTimeToFileTime(&from, &f);
+    SystemTimeToFileTime(&to, &t);
+    ULARGE_INTEGER at{}, end{};
+    at.LowPart = f.dwLowDateTime;
+    at.HighPart = f.dwHighDateTime;
+    end.LowPart = t.dwLowDateTime;
+    end.HighPart = t.dwHighDateTime;
+    const ULONGLONG minute = 60ULL * 10000000ULL;
+    at.QuadPart -= at.QuadPart % minute;
+    std::vector<std::wstring> names;
+    for (; at.QuadPart <= end.QuadPart; at.QuadPart += minute) {
+        FILETIME ft{at.LowPart, at.HighPart};
+        SYSTEMTIME st;
+        FileTimeToSystemTime(&ft, &st);
+        names.push_back(folder + L"\\Cvane_debug" + Stamp(st) + L".txt");
+    }
+    return names;
+}
+
+std::vector<std::string> CrLfLines(const std::string& data, bool& allCrLf) {
+    std::vector<std::string> lines;
+    allCrLf = true;
+    size_t start = 0;
+    for (size_t nl; (nl = data.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const bool cr = nl > start && data[nl - 1] == '\r';
+        allCrLf &= cr;
+        lines.push_back(data.substr(start, nl - start - (cr ? 1 : 0)));
+    }
+    if (start < data.size()) {
+        allCrLf = false;
+        lines.push_back(data.substr(start));
+    }
+    return lines;
+}
+
+class CorvaneExceptionEndToEnd : public ::testing::Test {
+protected:
+    void TearDown() override {
+        program_.Kill();
+        if (!logName_.empty()) DeleteFileW(logName_.c_str());
+        stellariumFolder_.Remove();
+    }
+
+    StellariumFolder stellariumFolder_;
+    CorvaneProcess program_;
+    std::wstring logName_;
+};
+
+TEST_F(CorvaneExceptionEndToEnd, ASocketErrorAtStartIsLoggedWithItsStackAndNoKeepsTheProgramRunning) {
+    stellariumFolder_.Prepare();
+    const std::wstring folder = StellariumUserFolder();
+    ASSERT_NE(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "no Stellarium user-data folder";
+    ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
+        << "another program keeps listening on the ports 10000, 10002 or 10003";
+    TakenPort slewPort(kSlewPort);
+    ASSERT_TRUE(slewPort.Listening()) << "cannot take port " << kSlewPort;
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    ASSERT_TRUE(program_.Start({}));
+    HWND question = nullptr;
+    WaitUntil(
+        [&] {
+            question = OpenDialog(program_.Pid());
+            return question != nullptr || !program_.Running();
+        },
+        30000, 50);
+    GetLocalTime(&after);
+    ASSERT_NE(question, nullptr) << "no question; the program " << (program_.Running() ? "runs" : "has ended")
+                                 << " and shows " << DescribeTopLevel(program_.Pid());
+
+    EXPECT_EQ(WindowText(question), L"Error");
+    std::wstring text;
+    ASSERT_TRUE(WaitUntil([&] { return !(text = ChildTextStartingWith(question, L"Error message: ")).empty(); }, 5000))
+        << DescribeContents(question);
+    const std::wstring message = L"Windows socket error: Address already in use (10048), on API 'bind'";
+    EXPECT_EQ(RestOfLine(text, L"Error message: "), message) << Narrow(text);
+    const std::wstring closing = L"Continue with shutdown of Corvane?";
+    EXPECT_TRUE(text.size() >= closing.size() && text.compare(text.size() - closing.size(), closing.size(), closing) == 0)
+        << Narrow(text);
+
+    logName_ = RestOfLine(text, L"Note: The error log file can be found at ");
+    const std::vector<std::wstring> expectedNames = LogNamesBetween(folder, before, after);
+    EXPECT_NE(std::find(expectedNames.begin(), expectedNames.end(), logName_), expectedNames.end())
+        << "log named " << Narrow(logName_) << ", expected " << Narrow(expectedNames.front());
+    bool allCrLf = false;
+    const std::vector<std::string> log = CrLfLines(ReadWholeFile(logName_), allCrLf);
+    ASSERT_GE(log.size(), 2u) << "the log " << Narrow(logName_) << " lacks its exception line or its stack";
+    EXPECT_EQ(log[0], "ESocketError: " + Narrow(message));
+    for (size_t i = 1; i < log.size(); ++i) EXPECT_EQ(log[i].compare(0, 1, "["), 0) << "frame line: " << log[i];
+    EXPECT_TRUE(allCrLf) << "lines end with carriage return and line feed";
+    // The stack is the one of the raise, innermost frame first, not the one of the handler.
+    auto frameOf = [&](const std::string& procedure) {
+        return std::find_if(log.begin() + 1, log.end(),
+                            [&](const std::string& l) { return l.find(procedure) != std::string::npos; }) -
+               log.begin();
+    };
+    const long opening = frameOf("WinSockEngine::Open("), initializing = frameOf("TformMain::Initialize(");
+    EXPECT_LT(opening, initializing) << "no frame of the port's opening inside Initialize";
+    EXPECT_LT(initializing, static_cast<long>(log.size())) << "no frame of Initialize";
+
+    auto button = [&](const std::wstring& caption) {
+        HWND b = FindChildByText(question, L"&" + caption);
+        return b ? b : FindChildByText(question, caption);
+    };
+    HWND no = button(L"No");
+    ASSERT_TRUE(no && button(L"Yes")) << DescribeContents(question);
+    ASSERT_TRUE(Click(no));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 5000)) << "the question stays open";
+
+    HWND main = WaitForMainWindow(program_, 10000);
+    ASSERT_NE(main, nullptr) << "no main window after No; the program " << (program_.Running() ? "runs" : "has ended")
+                             << " and shows " << DescribeTopLevel(program_.Pid());
+    Sleep(2000);
+    EXPECT_TRUE(program_.Running()) << "the program ended after No";
+    EXPECT_TRUE(IsWindowVisible(main)) << "the main window went away after No";
+    const HWND other = OpenDialog(program_.Pid());
+    EXPECT_EQ(other, nullptr) << "a message after No: " << DescribeContents(other);
+}
+
+}  // namespace
