@@ -1,8 +1,6 @@
 #include "app/Main.h"
 
 #include <array>
-#include <cmath>
-#include <limits>
 
 #include "app/Datamodule.h"
 #include "app/MainHooks.h"
@@ -315,13 +313,6 @@ void RunCreationHandler(TformMain& f) {
         if (!app.onException) throw;
         app.onException(&f, e);
     }
-}
-
-int TruncToInt(double v) {
-    const double t = std::trunc(v);
-    if (!(t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max()))
-        throw ERangeError(L"Range check error");
-    return static_cast<int>(t);
 }
 
 // Checks the item, or unchecks it when it was checked; at most one position item stays checked.

@@ -1,5 +1,8 @@
 #include "app/Utils.h"
 
+#include <cmath>
+#include <limits>
+
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
 
@@ -14,4 +17,11 @@ std::wstring GetStandardFolder(TStandardFolder Folder) {
     if (zero != std::wstring::npos) path.resize(zero);
     if (!path.empty() && path.back() == L'\\') path.pop_back();
     return path;
+}
+
+int TruncToInt(double v) {
+    const double t = std::trunc(v);
+    if (!(t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max()))
+        throw ERangeError(L"Range check error");
+    return static_cast<int>(t);
 }

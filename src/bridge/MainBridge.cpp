@@ -1,13 +1,12 @@
 // The main window's side of the mount bridge: connecting the mount, the two poll timers that
 // report its position, the three listening ports with their client events, and the port and key
 // settings with their conflict checks.
-#include <climits>
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
+#include "app/Utils.h"
 #include "bridge/Ascom.h"
 #include "bridge/Packets.h"
 #include "dialogs/uJlMsgHTML.h"
@@ -128,12 +127,6 @@ std::wstring AnsiToWide(const std::string& s) {
     return w;
 }
 
-int PortNumber(const tk::SpinEdit& edit) {
-    double v = std::trunc(edit.Value());
-    if (!(v >= INT_MIN && v <= INT_MAX)) throw ERangeError(L"Range check error");
-    return static_cast<int>(v);
-}
-
 void ActivatePort(TformMain& f, const TCommandDef& c) {
     (f.*c.socket).Open();
     (f.*c.esbarServer).SetText(c.listeningText);
@@ -180,7 +173,7 @@ void PortChange(TformMain& f, const TCommandDef& c) {
         return;
     }
     f.DeactivateAllPorts();
-    (f.*c.socket).SetPort(PortNumber(f.*c.editPort));
+    (f.*c.socket).SetPort(TruncToInt((f.*c.editPort).Value()));
     f.ShowUpdateBanner();
 }
 

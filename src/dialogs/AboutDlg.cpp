@@ -17,9 +17,7 @@ TfrmAbout::TfrmAbout() : tk::Form(L"frmAbout") {
     SetColor(clWhite);
     const tk::TFont font{L"MS Sans Serif", 11, false, clBlack};
     SetFont(font);
-    SetClientSize(kClientWidth, kClientHeight);
-    const dialogs::OuterSize outer = dialogs::OuterSizeForClient(*this, kClientWidth, kClientHeight);
-    SetBounds(Left(), Top(), outer.width, outer.height);
+    dialogs::SizeForClient(*this, kClientWidth, kClientHeight);
 
     labelTitle.SetBounds(13, 5, 306, 23);
     labelTitle.alignCenter = true;

@@ -60,4 +60,10 @@ OuterSize OuterSizeForClient(const tk::Form& form, int clientWidth, int clientHe
                      CheckedAdd(clientHeight, 2 * kEstimatedFrame + kEstimatedCaption)};
 }
 
+void SizeForClient(tk::Form& form, int clientWidth, int clientHeight) {
+    form.SetClientSize(clientWidth, clientHeight);
+    const OuterSize outer = OuterSizeForClient(form, clientWidth, clientHeight);
+    form.SetBounds(form.Left(), form.Top(), outer.width, outer.height);
+}
+
 }  // namespace dialogs

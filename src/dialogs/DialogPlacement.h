@@ -25,6 +25,9 @@ struct OuterSize {
 using TFrameMeasure = OuterSize (*)(const tk::Form& form, int clientWidth, int clientHeight);
 TFrameMeasure SetFrameMeasure(TFrameMeasure measure);  // returns the previous one
 OuterSize OuterSizeForClient(const tk::Form& form, int clientWidth, int clientHeight);
+// Gives the form a client area of clientWidth x clientHeight and the outer size that goes with
+// it, keeping its place.
+void SizeForClient(tk::Form& form, int clientWidth, int clientHeight);
 
 // Checked sums of the layout arithmetic: EIntOverflow instead of a wrapped value.
 int CheckedAdd(int a, int b);

@@ -118,8 +118,12 @@ int Run(const std::wstring& pMsg, const std::wstring& pCaption, int pDlgWidth, i
     return gBackend ? gBackend->Show(r) : ShowRealDialog(r);
 }
 
-std::wstring Wrap(const std::wstring& text) {
-    return uHTMLfontColour + text + L"</font>";
+// The short forms show the text in the current scheme: its font colour around the text, its
+// background behind the dialog, the message and the buttons.
+int Themed(const std::wstring& text, const std::wstring& caption, int width, int options, int defaultOption,
+           bool useTimer) {
+    return Run(uHTMLfontColour + text + L"</font>", caption, width, options, defaultOption, uCurrentBackgroundColour,
+               uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour, useTimer);
 }
 
 }  // namespace
@@ -280,27 +284,21 @@ int JlMsgHTML_NoTimer(const std::wstring& pMsg, const std::wstring& pCaption, in
 }
 
 int MsgInformation(const std::wstring& text, const std::wstring& caption, int width) {
-    return JlMsgHTML(Wrap(text), caption, width, dlBUTTON_OK, dlBUTTON_OK, uCurrentBackgroundColour,
-                     uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour);
+    return Themed(text, caption, width, dlBUTTON_OK, dlBUTTON_OK, true);
 }
 
 int MsgQuestion(const std::wstring& text, const std::wstring& caption, int width) {
-    return JlMsgHTML(Wrap(text), caption, width, dlBUTTON_YES + dlBUTTON_NO, dlBUTTON_YES, uCurrentBackgroundColour,
-                     uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour);
+    return Themed(text, caption, width, dlBUTTON_YES + dlBUTTON_NO, dlBUTTON_YES, true);
 }
 
 int MsgReportNoBeep(const std::wstring& text, const std::wstring& caption, int width) {
-    return JlMsgHTML(Wrap(text), caption, width, dlBUTTON_OK + dlNO_BEEP, dlBUTTON_OK, uCurrentBackgroundColour,
-                     uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour);
+    return Themed(text, caption, width, dlBUTTON_OK + dlNO_BEEP, dlBUTTON_OK, true);
 }
 
 int MsgInformationNoTimer(const std::wstring& text, const std::wstring& caption, int width) {
-    return JlMsgHTML_NoTimer(Wrap(text), caption, width, dlBUTTON_OK, dlBUTTON_OK, uCurrentBackgroundColour,
-                             uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour);
+    return Themed(text, caption, width, dlBUTTON_OK, dlBUTTON_OK, false);
 }
 
 int MsgQuestionNoTimer(const std::wstring& text, const std::wstring& caption, int width) {
-    return JlMsgHTML_NoTimer(Wrap(text), caption, width, dlBUTTON_YES + dlBUTTON_NO, dlBUTTON_YES,
-                             uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentBackgroundColour,
-                             uCurrentFontColour);
+    return Themed(text, caption, width, dlBUTTON_YES + dlBUTTON_NO, dlBUTTON_YES, false);
 }

@@ -56,9 +56,7 @@ TfrmMinimizeDriverWindowSetup::TfrmMinimizeDriverWindowSetup() : tk::Form(L"frmM
     SetCaption(L"Setup Auto Minimize of Driver Window");
     SetBorderStyle(tk::TBorderStyle::Dialog);
     SetBorderIcons(tk::TBorderIcons{true, false, false});
-    SetClientSize(kClientWidth, kClientHeight);
-    const dialogs::OuterSize outer = dialogs::OuterSizeForClient(*this, kClientWidth, kClientHeight);
-    SetBounds(Left(), Top(), outer.width, outer.height);
+    dialogs::SizeForClient(*this, kClientWidth, kClientHeight);
 
     HtmlViewer1.SetBounds(24, 8, 480, 425);
     HtmlViewer1.defaultFontName = L"Times New Roman";

@@ -34,6 +34,15 @@ std::wstring TrimText(const std::wstring& s) {
     return s.substr(b, e - b);
 }
 
+// A name that recurs in another case is listed once, as first written.
+void AddFirstSpelling(const std::wstring& name, const std::wstring& folded, std::vector<std::wstring>& names,
+                      std::vector<std::wstring>& seen) {
+    for (const auto& f : seen)
+        if (f == folded) return;
+    seen.push_back(folded);
+    names.push_back(name);
+}
+
 // Upper case for the scripts that names in settings files are written in; the system compares
 // without regard to case in the same way.
 wchar_t FoldChar(wchar_t c) {
@@ -224,14 +233,8 @@ bool IniDocument::FindValue(const std::wstring& section, const std::wstring& key
 
 std::vector<std::wstring> IniDocument::Sections() const {
     std::vector<std::wstring> names, seen;
-    for (const auto& l : lines_) {
-        if (l.kind != Kind::Section) continue;
-        bool dup = false;
-        for (const auto& f : seen) dup = dup || f == l.folded;
-        if (dup) continue;
-        seen.push_back(l.folded);
-        names.push_back(l.name);
-    }
+    for (const auto& l : lines_)
+        if (l.kind == Kind::Section) AddFirstSpelling(l.name, l.folded, names, seen);
     return names;
 }
 
@@ -241,12 +244,7 @@ std::vector<std::wstring> IniDocument::Keys(const std::wstring& section) const {
     if (h == std::string::npos) return names;
     for (size_t i = h + 1, end = SectionEnd(h); i < end; ++i) {
         const Line& l = lines_[i];
-        if (l.kind != Kind::Key) continue;
-        bool dup = false;
-        for (const auto& f : seen) dup = dup || f == l.folded;
-        if (dup) continue;
-        seen.push_back(l.folded);
-        names.push_back(l.name);
+        if (l.kind == Kind::Key) AddFirstSpelling(l.name, l.folded, names, seen);
     }
     return names;
 }
