@@ -934,6 +934,12 @@ void OnCommand(WinPeer& p, int code) {
                 p.userChange = true;
                 RunEvent(&cb, [&] { cb.UserType(t); });
                 p.userChange = false;
+            } else if (code == CBN_KILLFOCUS) {
+                // The combo box's edit keeps its selection visible (it is made with ES_NOHIDESEL), so
+                // the text selected when the focus came in would stay painted as selected.
+                COMBOBOXINFO ci{};
+                ci.cbSize = sizeof(ci);
+                if (GetComboBoxInfo(p.hwnd, &ci) && ci.hwndItem) SendMessageW(ci.hwndItem, EM_SETSEL, static_cast<WPARAM>(-1), 0);
             }
             break;
         }

@@ -817,3 +817,51 @@ TEST_F(Binding, DestroyingControlsDestroysTheirWindows) {
 }
 
 }  // namespace
+
+// A combo box's text is shown in its own colours once the focus has moved on: the selection made
+// when the focus came in does not stay painted.
+TEST_F(Binding, ComboTextIsNotShownSelectedAfterTheFocusLeaves) {
+    struct ComboForm : tk::Form {
+        ComboForm() : tk::Form(L"ComboForm") {
+            SetCaption(L"Combo");
+            SetBounds(100, 100, 200, 120);
+            edit.SetBounds(10, 10, 60, 21);
+            combo.SetColor(clBlack);
+            combo.SetFontColor(0x0000FF);
+            combo.SetItems({L"1", L"8", L"9"});
+            combo.SetText(L"8");
+            combo.SetBounds(10, 40, 33, 21);
+        }
+        tk::Edit edit{L"edit", this};
+        tk::ComboBox combo{L"combo", this};
+    } f;
+    tk::win::CreateFormWindows(f);
+    f.Show();
+    SetForegroundWindow(WindowHandle(f));
+    SetFocus(WindowHandle(f.combo));
+    tk::win::ProcessMessages();
+    SetFocus(WindowHandle(f.edit));
+    tk::win::ProcessMessages();
+
+    COMBOBOXINFO ci{};
+    ci.cbSize = sizeof(ci);
+    ASSERT_TRUE(GetComboBoxInfo(WindowHandle(f.combo), &ci));
+    HWND h = ci.hwndItem;
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    RECT r;
+    GetClientRect(h, &r);
+    HDC dc = GetDC(h);
+    int glyph = 0, other = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            // Black, red or the shades between them where the strokes are smoothed.
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetGValue(c) > 0x40 || GetBValue(c) > 0x40) ++other;
+            else if (GetRValue(c) > 0x80) ++glyph;
+        }
+    }
+    ReleaseDC(h, dc);
+    EXPECT_GT(glyph, 0) << "the digit in the font colour";
+    EXPECT_EQ(other, 0) << "pixels in neither the control's colour nor its font colour";
+}
