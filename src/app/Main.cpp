@@ -444,6 +444,8 @@ void TformMain::FormShow() {
     mnuBrightBoldText.SetChecked(true);
     BrightBoldText();
     SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
+    // The title-bar buttons follow the reduced-window feature from the first show on.
+    SetBorderIcons(mnuEnableMinimizeCvaneWindowOptions.Checked() ? kSystemMenuOnly : kSystemMenuAndMinimize);
     Initialize();
     SetTag(1);
 }
