@@ -213,6 +213,14 @@ public:
     void mnuLowerRightClick();
     void mnuAsSetByUserClick();
 
+    // ---- conditions text (app/ConditionsText.cpp) ----
+    void BindConditionsEvents();
+    void DisplayIntroMsg();
+    // The conditions view laid out in place of the working controls, at the end of the first show.
+    void ShowConditionsView();
+    void ScrollBar1Change();
+    void btnAckOpeningMsgClick();
+
     // ---- Initialize ----
     void Initialize();
     void ShowAllMenuItems();
