@@ -221,6 +221,17 @@ public:
     void ScrollBar1Change();
     void btnAckOpeningMsgClick();
 
+    // ---- shut-down and help (app/Shutdown.cpp) ----
+    void BindShutdownEvents();
+    void mnuExitClick();
+    void FormClose(tk::TCloseAction& Action);
+    void ClosedownCleanup();
+    void mnuForceShutdownClick();
+    void ForceExit();
+    void menuManualClick();
+    void WriteCorvaneSettingsToINI();
+    void WriteCorvaneOptionsToINI();
+
     // ---- Initialize ----
     void Initialize();
     void ShowAllMenuItems();
