@@ -50,25 +50,6 @@ bool IsValidUtf8(const std::string& s) {
     return true;
 }
 
-// Any code point below 0x110000, surrogates included, so that unpaired ones survive a UTF-16 round trip.
-void AppendCodePoint(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The code units after the byte-order mark as text the line parser reads; an odd last byte is no
 // code unit and is handed back apart.
 std::string Utf16ToText(const std::string& bytes, bool bigEndian, std::string& oddByte) {
@@ -87,7 +68,7 @@ std::string Utf16ToText(const std::string& bytes, bool bigEndian, std::string& o
                 i += 2;
             }
         }
-        AppendCodePoint(out, c);
+        AppendUtf8(out, c);
     }
     oddByte = bytes.substr(i);
     return out;
