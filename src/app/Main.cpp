@@ -383,6 +383,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindProcessEvents();
     BindConditionsEvents();
     BindShutdownEvents();
+    BindOptionEvents();
 
     RunCreationHandler(*this);
 }

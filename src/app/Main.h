@@ -232,6 +232,14 @@ public:
     void WriteCorvaneSettingsToINI();
     void WriteCorvaneOptionsToINI();
 
+    // ---- option commands (app/OptionCommands.cpp) ----
+    void BindOptionEvents();
+    void SetPollRate1Click();
+    void mnuSetMsgDialogTimeoutClick();
+    void mnuDisplayIniFileNameClick();
+    void mnuHideUpdateMessageClick();
+    void mnuDisableSlewBeepsClick();
+
     // ---- Initialize ----
     void Initialize();
     void ShowAllMenuItems();
@@ -318,5 +326,7 @@ bool IsStellariumRunning();
 void GiveStellariumFocus();
 // Puts one position report on one client connection.
 void SendPacket(tk::ClientSocket& Socket, const TPacketToStellarium& Data);
+// Seconds of the poll dialog as a timer interval, to the nearest millisecond.
+int PollIntervalMilliseconds(long double seconds);
 // The contrast font tag for a text colour.
 std::wstring SetHTMLFontColourStr(TColor pColor);

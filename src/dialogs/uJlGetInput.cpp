@@ -149,10 +149,9 @@ bool ParseRealEntry(const std::wstring& text, long double& value) {
     return true;
 }
 
-std::wstring FormatRealEntry(long double value, int decimals) {
-    const int places = std::max(0, std::min(decimals, kRealDisplayDecimals));
+std::wstring FormatRealEntry(long double value) {
     wchar_t buf[64];
-    std::swprintf(buf, 64, L"%.*Lf", places, value);
+    std::swprintf(buf, 64, L"%.*Lf", kRealDisplayDecimals, value);
     std::wstring s = buf;
     if (s.find(L'.') != std::wstring::npos) {
         while (s.back() == L'0') s.pop_back();
@@ -279,7 +278,7 @@ int JlGetExtended(const std::wstring& pPrompt, const std::wstring& pCaption, lon
     gHiRealVal = static_cast<double>(pHiVal);
     TfrmJlGetInput& f = *frmJlGetInput;
     f.realDecimals = pNumDecimals;
-    Prepare(f, pCaption, pPrompt, f.realResponse, FormatRealEntry(pDefaultResp, pNumDecimals), pFrmBackgroundColor,
+    Prepare(f, pCaption, pPrompt, f.realResponse, FormatRealEntry(pDefaultResp), pFrmBackgroundColor,
             pSecondaryColor, pFontColor, pRespBackgroundColor, pRespFontColor);
     const int result = f.ShowModal() == 1 ? 1 : 2;
     long double value = pDefaultResp;

@@ -29,9 +29,9 @@ double Rounder(long double value, int decimals);
 // fit the type.
 bool ParseIntegerEntry(const std::wstring& text, int& value);
 bool ParseRealEntry(const std::wstring& text, long double& value);
-// A real as the real entry shows it: thousands separated by ",", at most `decimals` (and never
-// more than four) decimals, without trailing zeros.
-std::wstring FormatRealEntry(long double value, int decimals);
+// A real as the real entry shows it: thousands separated by ",", at most four decimals, without
+// trailing zeros. What is typed is taken at the entry's own decimal places.
+std::wstring FormatRealEntry(long double value);
 
 class TfrmJlGetInput : public tk::Form {
 public:

@@ -154,10 +154,11 @@ TEST(GetInputText, RounderAndTheRealEntrysFormat) {
     EXPECT_DOUBLE_EQ(Rounder(2.05L, 1), 2.1);
     EXPECT_DOUBLE_EQ(Rounder(1.005L, 0), 1.0);
     EXPECT_DOUBLE_EQ(Rounder(0.125L, 2), 0.13);
-    EXPECT_EQ(FormatRealEntry(0.5L, 1), L"0.5");
-    EXPECT_EQ(FormatRealEntry(2.0L, 1), L"2");
-    EXPECT_EQ(FormatRealEntry(1234567.25L, 2), L"1,234,567.25");
-    EXPECT_EQ(FormatRealEntry(1.123456L, 6), L"1.1235");
+    EXPECT_EQ(FormatRealEntry(0.5L), L"0.5");
+    EXPECT_EQ(FormatRealEntry(2.0L), L"2");
+    EXPECT_EQ(FormatRealEntry(1.234L), L"1.234");
+    EXPECT_EQ(FormatRealEntry(1234567.25L), L"1,234,567.25");
+    EXPECT_EQ(FormatRealEntry(1.123456L), L"1.1235");
     long double v = 0;
     EXPECT_TRUE(ParseRealEntry(L"1,234.5", v));
     EXPECT_DOUBLE_EQ(static_cast<double>(v), 1234.5);
