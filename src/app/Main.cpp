@@ -5,10 +5,12 @@
 #include "app/Datamodule.h"
 #include "app/MainHooks.h"
 #include "app/Utils.h"
+#include "app/uInitProcedures.h"
 #include "bridge/Ascom.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
 
 TformMain* formMain = nullptr;
@@ -300,6 +302,13 @@ void BindFormEvents(TformMain& f) {
     };
     f.messages.onExitSizeMove = [&f] { f.WMExitSizeMove(); };
     f.JvToolBar1.onMouseEnter = [&f] { f.JvToolBar1MouseEnter(); };
+    // ---- settings file: the program's current close behaviour ----
+    // A window closed normally saves its settings when start-up found Stellarium's folder.
+    f.onClose = [&f](tk::TCloseAction&) {
+        if (uPathFileNameCvaneIni.empty()) return;
+        WriteCorvaneSettingsToINI(f);
+        WriteCorvaneOptionsToINI(f.MainMenu1);
+    };
 }
 
 // The creation handler runs as the message loop runs handlers: an exception ends it at that step
@@ -442,7 +451,19 @@ void TformMain::FormShow() {
     mnuUseDefaultColours.SetChecked(false);
     mnuUseCustomColours.SetChecked(true);
     mnuBrightBoldText.SetChecked(true);
-    BrightBoldText();
+    // ---- settings file: the program's current start behaviour ----
+    uPathFileNameCvaneIni = GetCorvaneIniName();
+    uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
+    uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
+    if (!uPathFileNameCvaneIni.empty() && tk::fs::FileExists(uPathFileNameCvaneIni)) {
+        ReadCorvaneSettingsFromINI(*this);
+        // The reader shows the update banner; start-up hides it again once the window is laid out.
+        labUpdateStellariumNeeded.SetVisible(false);
+    }
+    if (mnuBrightBoldText.Checked())
+        BrightBoldText();
+    else
+        DimUnBoldText();
     SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
     Initialize();
     SetTag(1);

@@ -301,3 +301,10 @@ void GiveStellariumFocus();
 void SendPacket(tk::ClientSocket& Socket, const TPacketToStellarium& Data);
 // The contrast font tag for a text colour.
 std::wstring SetHTMLFontColourStr(TColor pColor);
+
+// ---- settings file names (app/uInitProcedures.cpp) ----
+// The program's own files in Stellarium's user-data folder (uPathStellariumConfig); each is
+// empty when that folder is.
+std::wstring GetCorvaneIniName();
+std::wstring GetCorvaneIniOptionsName();
+std::wstring GetCorvaneIniAltKeysName();
