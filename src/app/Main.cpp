@@ -266,7 +266,6 @@ void BindMenuPainters(TformMain& f) {
 }
 
 void BindMenuClicks(TformMain& f) {
-    f.mnuExit.onClick = [&f] { f.Close(); };
     f.mnuUseDefaultColours.onClick = [&f] { f.mnuUseDefaultColoursClick(); };
     f.mnuUseCustomColours.onClick = [&f] { f.mnuUseCustomColoursClick(); };
     f.mnuSetCustomColoursToBlackAndRed.onClick = [&f] { f.mnuSetCustomColoursToBlackAndRedClick(); };
@@ -391,6 +390,9 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindFormEvents(*this);
     BindBridgeEvents();
     BindProcessEvents();
+    BindConditionsEvents();
+    BindShutdownEvents();
+    BindOptionEvents();
 
     RunCreationHandler(*this);
 }
@@ -465,6 +467,8 @@ void TformMain::FormShow() {
     else
         DimUnBoldText();
     SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
+    // The title-bar buttons follow the reduced-window feature from the first show on.
+    SetBorderIcons(mnuEnableMinimizeCvaneWindowOptions.Checked() ? kSystemMenuOnly : kSystemMenuAndMinimize);
     Initialize();
     SetTag(1);
 }
