@@ -301,13 +301,6 @@ void BindFormEvents(TformMain& f) {
     };
     f.messages.onExitSizeMove = [&f] { f.WMExitSizeMove(); };
     f.JvToolBar1.onMouseEnter = [&f] { f.JvToolBar1MouseEnter(); };
-    // ---- settings file: the program's current close behaviour ----
-    // A window closed normally saves its settings when start-up found Stellarium's folder.
-    f.onClose = [&f](tk::TCloseAction&) {
-        if (uPathFileNameCvaneIni.empty()) return;
-        WriteCorvaneSettingsToINI(f);
-        WriteCorvaneOptionsToINI(f.MainMenu1);
-    };
 }
 
 // The creation handler runs as the message loop runs handlers: an exception ends it at that step

@@ -229,6 +229,7 @@ public:
     void mnuForceShutdownClick();
     void ForceExit();
     void menuManualClick();
+    // The settings file's writer and the legacy file's remover (app/uInitProcedures.cpp).
     void WriteCorvaneSettingsToINI();
     void WriteCorvaneOptionsToINI();
 

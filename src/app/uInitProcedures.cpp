@@ -391,6 +391,16 @@ void WriteCorvaneOptionsToINI(tk::MainMenu& /*pMainMenu*/) {
         tk::fs::RemoveFile(uPathFileNameCvaneIniOptions);
 }
 
+void TformMain::WriteCorvaneSettingsToINI() {
+    // Start-up found no Stellarium folder, so it named no settings file: there is nowhere to keep them.
+    if (uPathFileNameCvaneIni.empty()) return;
+    ::WriteCorvaneSettingsToINI(*this);
+}
+
+void TformMain::WriteCorvaneOptionsToINI() {
+    ::WriteCorvaneOptionsToINI(MainMenu1);
+}
+
 std::wstring GetCorvaneIniName() {
     if (uPathStellariumConfig.empty()) return L"";
     return tk::fs::ExcludeTrailingBackslash(uPathStellariumConfig) + L"\\" + sCORVANE_CONFIG_FILENAME;

@@ -567,6 +567,20 @@ TEST_F(SettingsFileTest, TheLegacyOptionsFileIsRemoved) {
     EXPECT_TRUE(recording.shownMessages.empty());
 }
 
+TEST_F(SettingsFileTest, TheCloseCleanupStoresTheSettingsAndRemovesTheLegacyFile) {
+    ASSERT_TRUE(tk::fs::WriteFileReplace(uPathFileNameCvaneIniOptions, "[Old]\r\n"));
+    TformMain& f = Make();
+    f.edtTelescopeLabel.SetText(L"Newton");
+    f.ClosedownCleanup();
+    EXPECT_NE(FileBytes().find("TelescopeLabel=Newton\r\n"), std::string::npos);
+    EXPECT_FALSE(tk::fs::FileExists(uPathFileNameCvaneIniOptions));
+
+    // Without Stellarium's folder start-up named no file: nothing to write and nothing to say.
+    uPathFileNameCvaneIni.clear();
+    f.ClosedownCleanup();
+    EXPECT_TRUE(recording.shownMessages.empty());
+}
+
 TEST_F(SettingsFileTest, FileNamesInStellariumsFolder) {
     uPathStellariumConfig = L"C:\\Users\\u\\AppData\\Roaming\\Stellarium";
     EXPECT_EQ(GetCorvaneIniName(), uPathStellariumConfig + L"\\Corvane.INI");

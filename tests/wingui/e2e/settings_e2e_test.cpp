@@ -1,5 +1,5 @@
 // The settings file with the real Corvane.exe: a "Corvane.INI" in Stellarium's folder decides the
-// ports the program listens on and what its edits show, and closing the window stores them again.
+// ports the program listens on and what its edits show, and a confirmed close stores them again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,7 +62,9 @@ TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose)
                                "[Text Settings]\r\n"
                                "HostAddress=127.0.0.1\r\n"
                                "TelescopeLabel=Refractor\r\n"
-                               "MountID=\r\n"))
+                               "MountID=\r\n"
+                               "[Message Dialog Timeout]\r\n"
+                               "Timer_Interval=3\r\n"))
         << "cannot seed the settings file";
     ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
         << "another program keeps listening on the ports 10061, 10062 or 10063";
@@ -76,13 +78,18 @@ TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose)
     for (const wchar_t* text : {L"10061", L"10062", L"10063", L"Refractor", L"127.0.0.1"})
         EXPECT_NE(FindChildByText(main, text), nullptr) << "no control shows " << std::string(text, text + wcslen(text));
 
+    // The close asks for confirmation; the question answers Yes by itself after the stored 3 s.
     PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(program_.Handle(), 15000), WAIT_OBJECT_0) << "the program did not end";
+    const HWND question = WaitForTopLevel(program_.Pid(), L"Shutdown Corvane", 10000);
+    ASSERT_NE(question, nullptr) << "no shut-down question; the program shows " << DescribeTopLevel(program_.Pid());
+    Click(FindChildByText(question, L"&Yes"));
+    ASSERT_EQ(WaitForSingleObject(program_.Handle(), 20000), WAIT_OBJECT_0) << "the program did not end";
 
     const std::string ini = ReadWholeFile(iniName_);
     for (const char* line : {"[Stellarium Ports and Keys]\r\nInfo=Value 1 means yes or true, Value 0 means no or false\r\n",
                              "PortNumberSlew=10061\r\n", "PortNumberSync=10062\r\n", "PortNumberCancel=10063\r\n",
-                             "HostAddress=127.0.0.1\r\n", "TelescopeLabel=Refractor\r\n", "[Poll Timer Setting]\r\n"})
+                             "HostAddress=127.0.0.1\r\n", "TelescopeLabel=Refractor\r\n",
+                             "[Message Dialog Timeout]\r\nTimer_Interval=3\r\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << ini;
     EXPECT_EQ(ini.find("AddedByHand"), std::string::npos) << "the file is written whole";
 }
