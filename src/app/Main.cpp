@@ -5,10 +5,12 @@
 #include "app/Datamodule.h"
 #include "app/MainHooks.h"
 #include "app/Utils.h"
+#include "app/uInitProcedures.h"
 #include "bridge/Ascom.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
 
 TformMain* formMain = nullptr;
@@ -444,7 +446,19 @@ void TformMain::FormShow() {
     mnuUseDefaultColours.SetChecked(false);
     mnuUseCustomColours.SetChecked(true);
     mnuBrightBoldText.SetChecked(true);
-    BrightBoldText();
+    // ---- settings file: the program's current start behaviour ----
+    uPathFileNameCvaneIni = GetCorvaneIniName();
+    uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
+    uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
+    if (!uPathFileNameCvaneIni.empty() && tk::fs::FileExists(uPathFileNameCvaneIni)) {
+        ReadCorvaneSettingsFromINI(*this);
+        // The reader shows the update banner; start-up hides it again once the window is laid out.
+        labUpdateStellariumNeeded.SetVisible(false);
+    }
+    if (mnuBrightBoldText.Checked())
+        BrightBoldText();
+    else
+        DimUnBoldText();
     SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
     // The title-bar buttons follow the reduced-window feature from the first show on.
     SetBorderIcons(mnuEnableMinimizeCvaneWindowOptions.Checked() ? kSystemMenuOnly : kSystemMenuAndMinimize);

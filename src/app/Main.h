@@ -229,6 +229,7 @@ public:
     void mnuForceShutdownClick();
     void ForceExit();
     void menuManualClick();
+    // The settings file's writer and the legacy file's remover (app/uInitProcedures.cpp).
     void WriteCorvaneSettingsToINI();
     void WriteCorvaneOptionsToINI();
 
@@ -330,3 +331,10 @@ void SendPacket(tk::ClientSocket& Socket, const TPacketToStellarium& Data);
 int PollIntervalMilliseconds(long double seconds);
 // The contrast font tag for a text colour.
 std::wstring SetHTMLFontColourStr(TColor pColor);
+
+// ---- settings file names (app/uInitProcedures.cpp) ----
+// The program's own files in Stellarium's user-data folder (uPathStellariumConfig); each is
+// empty when that folder is.
+std::wstring GetCorvaneIniName();
+std::wstring GetCorvaneIniOptionsName();
+std::wstring GetCorvaneIniAltKeysName();

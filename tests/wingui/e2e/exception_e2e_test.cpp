@@ -86,12 +86,6 @@ std::wstring RestOfLine(const std::wstring& text, const std::wstring& marker) {
     return rest;
 }
 
-std::wstring StellariumUserFolder() {
-    wchar_t appData[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return L"";
-    return std::wstring(appData) + L"\\Stellarium";
-}
-
 std::wstring Stamp(const SYSTEMTIME& t) {
     wchar_t text[32];
     swprintf(text, 32, L"%04u%02u%02u-%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
