@@ -3,7 +3,7 @@
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
 
-PKGS=(g++ cmake ninja-build googletest python3
+PKGS=(g++ cmake ninja-build googletest nlohmann-json3-dev python3
       g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
       wine wine32:i386 xvfb xauth groff)
 

@@ -386,6 +386,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindConditionsEvents();
     BindShutdownEvents();
     BindOptionEvents();
+    BindTelescopesEvents();
 
     RunCreationHandler(*this);
 }

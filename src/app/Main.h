@@ -7,6 +7,7 @@
 //   app/Main.cpp                        creation, menu tree, colours, reduced window, Initialize
 //   bridge/MainBridge.cpp               mount connection, poll timers, ports, port and key settings
 //   stellarium_process/MainProcess.cpp  starting and focusing Stellarium
+//   stellarium_config/MainTelescopes.cpp telescopes.json, the host and label edits
 #include <memory>
 #include <string>
 #include <vector>
@@ -318,6 +319,27 @@ public:
 
     // ---- help ----
     void mnuAboutClick();
+
+    // ---- telescopes.json (stellarium_config/MainTelescopes.cpp) ----
+    // Connects the host and label edits to their handlers.
+    void BindTelescopesEvents();
+    // Loads the existing telescopes.json into js (empty when there is none); false, with a message
+    // naming the file, when it exists but cannot be read or is no JSON object: the update must stop.
+    [[nodiscard]] bool ParseExistingJSON(const std::wstring& pStellariumConfigPath);
+    bool CreateJSONVersionID();
+    std::wstring GetJSONVersionID();
+    void CreateJSONSlewSettings();
+    void CreateJSONSynchSettings();
+    void CreateJSONCancelSettings();
+    // false, with a message, when the label, the host or a used key cannot be written for Stellarium.
+    bool CheckTelescopeSettingsBeforeUpdate();
+    // false when refused by the check above; nothing is written then. A failed write raises.
+    [[nodiscard]] bool WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath);
+    std::wstring CheckJSONSlewSettings(const std::wstring& pStellariumConfigPath);
+    std::wstring CheckJSONSyncSettings(const std::wstring& pStellariumConfigPath);
+    std::wstring CheckJSONCancelSettings(const std::wstring& pStellariumConfigPath);
+    void edtHostKeyPress(wchar_t& Key);
+    void edtTelescopeLabelChange();
 };
 
 extern TformMain* formMain;
@@ -338,3 +360,6 @@ std::wstring SetHTMLFontColourStr(TColor pColor);
 std::wstring GetCorvaneIniName();
 std::wstring GetCorvaneIniOptionsName();
 std::wstring GetCorvaneIniAltKeysName();
+
+// "A" to "Z" become "a" to "z"; every other character stays.
+wchar_t LowCase(wchar_t ch);
