@@ -41,7 +41,11 @@ TDiagnosticReport BuildDiagnosticReport(const std::wstring& folder, const TDiagn
         r.showBanner = true;
         return r;
     }
-    r.report = Run(checks.slew, folder) + Run(checks.sync, folder) + Run(checks.cancel, folder);
+    // One after the other: a check may show a message of its own, and the order of the operands
+    // of a sum is not fixed.
+    r.report = Run(checks.slew, folder);
+    r.report += Run(checks.sync, folder);
+    r.report += Run(checks.cancel, folder);
     const std::wstring sentence = Run(checks.configIni, configIni);
     if (!sentence.empty()) r.report += L"<br>" + sentence;
     r.showBanner = !r.report.empty();
