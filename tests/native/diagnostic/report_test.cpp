@@ -45,29 +45,29 @@ TEST(DiagnosticReport, MissingFolderEndsTheReportAndLeavesTheBanner) {
               L"<br>Cannot find path: <br>Perhaps you have not run Stellarium at least once before starting Corvane?");
 }
 
-TEST(DiagnosticReport, MissingConfigIni) {
-    StellariumFolder folder;
-    folder.WriteTelescopesJson();
-    RecordingChecks checks;
-    const TDiagnosticReport r = BuildDiagnosticReport(folder.Path(), checks.Checks());
-    EXPECT_EQ(r.report, L"<br>Cannot find Stellarium file: " + folder.Path() +
-                            L"\\config.ini<br> This is usually the case until you run and stop Stellarium at least "
-                            L"once especially after deleting the ini files");
-    EXPECT_TRUE(r.showBanner);
-    EXPECT_TRUE(checks.calls.empty());
-}
-
-// Its fragment alone starts without a line break.
-TEST(DiagnosticReport, MissingTelescopesJson) {
-    StellariumFolder folder;
-    folder.WriteConfigIni(kConfigIniAsWritten);
-    RecordingChecks checks;
-    const TDiagnosticReport r = BuildDiagnosticReport(folder.Path(), checks.Checks());
-    EXPECT_EQ(r.report, L"Cannot find Stellarium file: " + folder.Path() +
-                            L"\\modules\\TelescopeControl\\telescopes.json<br> This is usually the case until you use "
-                            L"the [Update Stellarium Configuration] the first time.");
-    EXPECT_TRUE(r.showBanner);
-    EXPECT_TRUE(checks.calls.empty());
+// The first missing file ends the report with its own fragment; only that of telescopes.json
+// starts without a line break.
+TEST(DiagnosticReport, MissingFileEndsTheReportAndShowsTheBanner) {
+    for (bool configIniMissing : {true, false}) {
+        StellariumFolder folder;
+        if (configIniMissing)
+            folder.WriteTelescopesJson();
+        else
+            folder.WriteConfigIni(kConfigIniAsWritten);
+        const std::wstring expected =
+            configIniMissing
+                ? L"<br>Cannot find Stellarium file: " + folder.Path() +
+                      L"\\config.ini<br> This is usually the case until you run and stop Stellarium at least "
+                      L"once especially after deleting the ini files"
+                : L"Cannot find Stellarium file: " + folder.Path() +
+                      L"\\modules\\TelescopeControl\\telescopes.json<br> This is usually the case until you use "
+                      L"the [Update Stellarium Configuration] the first time.";
+        RecordingChecks checks;
+        const TDiagnosticReport r = BuildDiagnosticReport(folder.Path(), checks.Checks());
+        EXPECT_EQ(r.report, expected);
+        EXPECT_TRUE(r.showBanner);
+        EXPECT_TRUE(checks.calls.empty());
+    }
 }
 
 TEST(DiagnosticReport, FindingsInOrderWithTheConfigIniSentenceOnItsOwnLine) {
