@@ -264,7 +264,6 @@ void BindMenuPainters(TformMain& f) {
 }
 
 void BindMenuClicks(TformMain& f) {
-    f.mnuExit.onClick = [&f] { f.Close(); };
     f.mnuUseDefaultColours.onClick = [&f] { f.mnuUseDefaultColoursClick(); };
     f.mnuUseCustomColours.onClick = [&f] { f.mnuUseCustomColoursClick(); };
     f.mnuSetCustomColoursToBlackAndRed.onClick = [&f] { f.mnuSetCustomColoursToBlackAndRedClick(); };
@@ -383,6 +382,8 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindFormEvents(*this);
     BindBridgeEvents();
     BindProcessEvents();
+    BindConditionsEvents();
+    BindShutdownEvents();
 
     RunCreationHandler(*this);
 }

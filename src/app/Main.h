@@ -213,6 +213,25 @@ public:
     void mnuLowerRightClick();
     void mnuAsSetByUserClick();
 
+    // ---- conditions text (app/ConditionsText.cpp) ----
+    void BindConditionsEvents();
+    void DisplayIntroMsg();
+    // The conditions view laid out in place of the working controls, at the end of the first show.
+    void ShowConditionsView();
+    void ScrollBar1Change();
+    void btnAckOpeningMsgClick();
+
+    // ---- shut-down and help (app/Shutdown.cpp) ----
+    void BindShutdownEvents();
+    void mnuExitClick();
+    void FormClose(tk::TCloseAction& Action);
+    void ClosedownCleanup();
+    void mnuForceShutdownClick();
+    void ForceExit();
+    void menuManualClick();
+    void WriteCorvaneSettingsToINI();
+    void WriteCorvaneOptionsToINI();
+
     // ---- Initialize ----
     void Initialize();
     void ShowAllMenuItems();
