@@ -279,6 +279,7 @@ void BindMenuClicks(TformMain& f) {
     f.mnuUpperRight.onClick = [&f] { f.mnuUpperRightClick(); };
     f.mnuLowerRight.onClick = [&f] { f.mnuLowerRightClick(); };
     f.mnuAsSetByUser.onClick = [&f] { f.mnuAsSetByUserClick(); };
+    f.mnuDiagnostic.onClick = [&f] { f.mnuDiagnosticClick(); };
     f.mnuAbout.onClick = [&f] { f.mnuAboutClick(); };
     f.mnuBlank.onClick = [&f] { f.mnuBlankClick(); };
 }

@@ -340,6 +340,14 @@ public:
     std::wstring CheckJSONCancelSettings(const std::wstring& pStellariumConfigPath);
     void edtHostKeyPress(wchar_t& Key);
     void edtTelescopeLabelChange();
+
+    // ---- configuration diagnostic (stellarium_config/MainDiagnostic.cpp) ----
+    std::wstring CheckStellariumINI(const std::wstring& sConfigFile);
+    std::wstring PerformDiagnosticReport();
+    void mnuDiagnosticClick();
+    // The start-up run: findings show the banner and, instead of the report, advice that leads to
+    // the "Diagnostic" menu.
+    void RunInitialDiagnostic();
 };
 
 extern TformMain* formMain;

@@ -361,6 +361,13 @@ std::vector<std::wstring> IniDocument::Keys(const std::wstring& section) const {
     return names;
 }
 
+bool IniDocument::KeyExists(const std::wstring& section, const std::wstring& key) const {
+    const std::wstring k = Fold(key);
+    for (const auto& name : Keys(section))
+        if (Fold(name) == k) return true;
+    return false;
+}
+
 void IniDocument::EnsureLastLineEnded() {
     if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = newline_;
 }
@@ -517,10 +524,7 @@ bool TIniFile::SectionExists(const std::wstring& Section) const {
 }
 
 bool TIniFile::ValueExists(const std::wstring& Section, const std::wstring& Ident) const {
-    const std::wstring k = Fold(Ident);
-    for (const auto& name : ReadSection(Section))
-        if (Fold(name) == k) return true;
-    return false;
+    return Load().KeyExists(Section, Ident);
 }
 
 std::vector<std::wstring> TIniFile::ReadSection(const std::wstring& Section) const {

@@ -43,6 +43,8 @@ public:
     std::vector<std::wstring> Sections() const;
     // Key names of the section in file order, each once (also those without a value).
     std::vector<std::wstring> Keys(const std::wstring& section) const;
+    // Listed in its section, also with an empty value or none.
+    bool KeyExists(const std::wstring& section, const std::wstring& key) const;
 
     // false, and nothing changed, when the text cannot be stored as one line: an empty name, a
     // line break or NUL anywhere, ']' in the section name, '=' in the key name or a key name that
