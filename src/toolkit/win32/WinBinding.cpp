@@ -1447,6 +1447,10 @@ bool HandleWaitCursor(UINT msg, LRESULT& result) {
 
 // ---- public functions --------------------------------------------------------------------------
 
+void RunSystemCallback(Control* sender, const std::function<void()>& body) {
+    detail::RunEvent(sender, body);
+}
+
 LRESULT GuardedWindowProc(LRESULT (*body)(HWND, UINT, WPARAM, LPARAM), HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     detail::RunEvent(ControlFromHandle(h), [&] { result = body(h, msg, wp, lp); });
