@@ -46,7 +46,11 @@ TColorDialog::TColorDialog() {
     for (COLORREF& c : CustomColors) c = RGB(255, 255, 255);
 }
 
-UINT_PTR CALLBACK TColorDialog::Hook(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
+UINT_PTR CALLBACK TColorDialog::Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return GuardedWindowProc(&HookMessage, dialog, msg, wp, lp);
+}
+
+LRESULT TColorDialog::HookMessage(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
     if (msg == WM_INITDIALOG) {
         auto* self = reinterpret_cast<TColorDialog*>(reinterpret_cast<CHOOSECOLORW*>(lp)->lCustData);
         SetPropW(dialog, kDialogProp, self);

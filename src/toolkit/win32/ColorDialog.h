@@ -40,6 +40,7 @@ protected:
 
 private:
     static UINT_PTR CALLBACK Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT HookMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 };
 
 }  // namespace tk::win
