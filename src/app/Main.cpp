@@ -382,6 +382,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindFormEvents(*this);
     BindBridgeEvents();
     BindProcessEvents();
+    BindConfigIniEvents();
 
     RunCreationHandler(*this);
 }

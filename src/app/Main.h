@@ -7,6 +7,7 @@
 //   app/Main.cpp                        creation, menu tree, colours, reduced window, Initialize
 //   bridge/MainBridge.cpp               mount connection, poll timers, ports, port and key settings
 //   stellarium_process/MainProcess.cpp  starting and focusing Stellarium
+//   stellarium_config/MainConfigIni.cpp Stellarium's config.ini and its window geometry
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "toolkit/ServerSocket.h"
 
 struct TPacketToStellarium;
+namespace tk {
+class IniDocument;
+}
 
 // Outer size of the main window when created.
 constexpr int FORM_HEIGHT_RUN = 670;
@@ -290,6 +294,27 @@ public:
 
     // ---- help ----
     void mnuAboutClick();
+
+    // ---- Stellarium's config.ini: plug-in switch, version, writer, shortcut keys, window
+    //      geometry (stellarium_config/MainConfigIni.cpp) ----
+    // Connects the shortcut menu items and the window-geometry item to their handlers.
+    void BindConfigIniEvents();
+    void CheckTelescopesControlIsTrue(const std::wstring& pStellariumPathConfigFilename);
+    std::wstring GetStellariumVersionFromINI(const std::wstring& sConfigFile);
+    // false when nothing was written: the file is missing, an input cannot be stored, or the
+    // write failed; the user has been told which.
+    bool WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile);
+    bool WriteAltKeysToStellariumConfig(tk::IniDocument& pIniConfig);
+    // Each true when the file now holds the keys; otherwise the failure has been shown.
+    bool SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile);
+    bool SetTheSolarHourKeysTo258(const std::wstring& sConfigFile);
+    bool RemoveAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile);
+    bool RestoreAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile);
+    void mnuUseDefaultSolarHourKeysClick();
+    void mnuUseSolarHourKeysTo258Click();
+    void mnuRemoveAllDefaultFunctionKeyShortcutsClick();
+    void mnuRestoreAllDefaultFunctionKeyShortcutsClick();
+    void mnuSetupStellariumWindowSizeLocationClick();
 };
 
 extern TformMain* formMain;

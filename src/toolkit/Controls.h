@@ -205,6 +205,10 @@ public:
     std::function<void()> onChange;
     // Return false to drop the typed character.
     std::function<bool(wchar_t& key)> onKeyPress;
+    // Set before the window exists: the most characters the user can type or paste (0: no
+    // limit), and the text drawn against the right edge.
+    int maxLength = 0;
+    bool alignRight = false;
 
 private:
     bool readOnly_ = false;
@@ -253,6 +257,8 @@ public:
     void UserSelect(int index);
     void UserType(const std::wstring& s);
     int dropDownWidth = 0;
+    // Set before the window exists: the user can only pick an item, not type.
+    bool dropDownList = false;
     std::function<void()> onChange;
 
 private:

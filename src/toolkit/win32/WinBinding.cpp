@@ -302,9 +302,14 @@ void WinPeer::Create(HWND parent) {
         case ControlKind::SpinEdit:
             cls = L"EDIT";
             style |= ES_AUTOHSCROLL;
+            if (k != ControlKind::SpinEdit && static_cast<const Edit&>(ctl).alignRight) style |= ES_RIGHT;
             ex |= WS_EX_CLIENTEDGE;
             break;
-        case ControlKind::ComboBox: cls = L"COMBOBOX"; style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL; break;
+        case ControlKind::ComboBox:
+            cls = L"COMBOBOX";
+            style |= (static_cast<const ComboBox&>(ctl).dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN) |
+                     CBS_AUTOHSCROLL | WS_VSCROLL;
+            break;
         case ControlKind::CheckBox: cls = L"BUTTON"; style |= BS_CHECKBOX; break;
         case ControlKind::RadioButton: cls = L"BUTTON"; style |= BS_RADIOBUTTON; break;
         case ControlKind::ScrollBar:
@@ -327,6 +332,8 @@ void WinPeer::Create(HWND parent) {
         oldProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
     }
+    if ((k == ControlKind::Edit || k == ControlKind::StatusLine) && static_cast<const Edit&>(ctl).maxLength > 0)
+        SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(static_cast<const Edit&>(ctl).maxLength), 0);
     if (k == ControlKind::SpinEdit) {
         updown = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(gNextId++)), gInstance, nullptr);
