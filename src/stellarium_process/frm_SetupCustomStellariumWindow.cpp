@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/Datamodule.h"
+#include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/IniFile.h"
@@ -52,18 +53,6 @@ void PlaceDigitEdit(tk::Edit& e, int left, int top, int maxLength) {
     e.alignRight = true;
     e.maxLength = maxLength;
     e.onKeyPress = [](wchar_t& key) { return key < 0x20 || (key >= L'0' && key <= L'9'); };
-}
-
-// A flat button in one colour; the pressed state shows by its swapped border.
-void SetButtonColours(tk::GradientButton& b, TColor background, TColor font) {
-    for (tk::GradientButton::State* s : {&b.normal, &b.hot, &b.down, &b.disabled}) {
-        s->fromColor = background;
-        s->toColor = background;
-    }
-    b.down.borderHighlight = b.normal.borderShadow;
-    b.down.borderShadow = b.normal.borderHighlight;
-    b.SetColor(background);
-    b.SetFontColor(font);
 }
 
 bool IsDigits(const std::wstring& s) {
@@ -136,13 +125,11 @@ void TfrmSetupCustomStellariumWindow::FormShow() {
     HtmlViewer1.defaultBackground = uCurrentPanelColour;
     HtmlViewer1.SetColor(uCurrentPanelColour);
     for (tk::GradientButton* b : {&btnCancel, &btnSave})
-        SetButtonColours(*b, uCurrentBackgroundColour, uCurrentFontColour);
+        dialogs::SetFlatButtonColours(*b, uCurrentBackgroundColour, uCurrentFontColour);
     for (tk::Control* c : std::initializer_list<tk::Control*>{
              &lisWindowSize, &labWindowSize, &labScreen_num, &labScreen_x, &labScreen_y, &labScreen_w, &labScreen_h,
-             &edtScreen_num, &edtScreen_x, &edtScreen_y, &edtScreen_w, &edtScreen_h}) {
-        c->SetColor(uCustomBackgroundColour);
-        c->SetFontColor(uCustomFontColour);
-    }
+             &edtScreen_num, &edtScreen_x, &edtScreen_y, &edtScreen_w, &edtScreen_h})
+        dialogs::SetCustomColours(*c);
 
     edtScreen_num.SetText(std::to_wstring(uStellariumCustom_screen));
     edtScreen_x.SetText(std::to_wstring(uStellariumCustom_x));
