@@ -61,6 +61,47 @@ TEST_F(ConfigIniTest, PluginSwitchIsForcedOnOnEveryLineStellariumMightRead) {
     }
 }
 
+TEST_F(ConfigIniTest, MissingFolderOrFileIsReportedAndEndsTheProgram) {
+    MakeWindow();
+    tk::Application& app = tk::Application::Instance();
+    const std::wstring roaming = Utf8ToWide(root_);
+    plain.specialFolders[26] = roaming;
+    struct Case {
+        const char* name;
+        bool folder, file;
+    } cases[] = {{"no folder", false, false}, {"no config.ini", true, false}, {"both", true, true}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root_ + "/Stellarium");
+        if (c.folder) std::filesystem::create_directory(root_ + "/Stellarium");
+        if (c.file) {
+            ASSERT_TRUE(tk::fs::WriteFileReplace(roaming + L"\\Stellarium\\Config.ini", kStellariumConfig));
+        }
+        messages.shown.clear();
+        app.ResetTerminated();
+
+        uPathStellariumConfig = GetStellariumConfigPath();
+        EXPECT_EQ(uPathStellariumConfig, c.folder ? roaming + L"\\Stellarium" : L"") << c.name;
+        if (c.folder) {
+            EXPECT_EQ(GetStellariumIniName(), roaming + L"\\Stellarium\\Config.ini") << c.name;
+        }
+
+        EXPECT_EQ(app.Terminated(), !c.file) << c.name;
+        ASSERT_EQ(messages.shown.size(), c.file ? 0u : 1u) << c.name;
+        if (c.file) continue;
+        EXPECT_EQ(messages.shown[0].caption, L"Config.ini path error");
+        EXPECT_EQ(messages.shown[0].width, 400);
+        EXPECT_EQ(messages.shown[0].msg,
+                  c.folder ? L"<Font Color=Black><br>Cannot find Stellarium file: " + roaming +
+                                 L"\\Stellarium\\config.ini<br><br> This is usually the case until you run and stop "
+                                 L"Stellarium at least once. You should also check that the path to the config.ini "
+                                 L"file is correct. Corvane will now stop to give you a chance start and stop "
+                                 L"Stellarium.</font>"
+                           : L"Corvane cannot continue without the path to the Stellarium config.ini<br>Have you run "
+                             L"and stopped Stellarium at least once?");
+    }
+    app.ResetTerminated();
+}
+
 TEST_F(ConfigIniTest, PluginSwitchThatCannotBeWrittenIsNotReportedAsChanged) {
     TformMain& f = MakeWindow();
     Put(kStellariumConfig);
