@@ -264,7 +264,6 @@ void BindMenuPainters(TformMain& f) {
 }
 
 void BindMenuClicks(TformMain& f) {
-    f.mnuExit.onClick = [&f] { f.Close(); };
     f.mnuUseDefaultColours.onClick = [&f] { f.mnuUseDefaultColoursClick(); };
     f.mnuUseCustomColours.onClick = [&f] { f.mnuUseCustomColoursClick(); };
     f.mnuSetCustomColoursToBlackAndRed.onClick = [&f] { f.mnuSetCustomColoursToBlackAndRedClick(); };
@@ -382,6 +381,9 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindFormEvents(*this);
     BindBridgeEvents();
     BindProcessEvents();
+    BindConditionsEvents();
+    BindShutdownEvents();
+    BindOptionEvents();
     BindConfigIniEvents();
 
     RunCreationHandler(*this);
@@ -445,6 +447,8 @@ void TformMain::FormShow() {
     mnuBrightBoldText.SetChecked(true);
     BrightBoldText();
     SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
+    // The title-bar buttons follow the reduced-window feature from the first show on.
+    SetBorderIcons(mnuEnableMinimizeCvaneWindowOptions.Checked() ? kSystemMenuOnly : kSystemMenuAndMinimize);
     Initialize();
     SetTag(1);
 }

@@ -217,6 +217,33 @@ public:
     void mnuLowerRightClick();
     void mnuAsSetByUserClick();
 
+    // ---- conditions text (app/ConditionsText.cpp) ----
+    void BindConditionsEvents();
+    void DisplayIntroMsg();
+    // The conditions view laid out in place of the working controls, at the end of the first show.
+    void ShowConditionsView();
+    void ScrollBar1Change();
+    void btnAckOpeningMsgClick();
+
+    // ---- shut-down and help (app/Shutdown.cpp) ----
+    void BindShutdownEvents();
+    void mnuExitClick();
+    void FormClose(tk::TCloseAction& Action);
+    void ClosedownCleanup();
+    void mnuForceShutdownClick();
+    void ForceExit();
+    void menuManualClick();
+    void WriteCorvaneSettingsToINI();
+    void WriteCorvaneOptionsToINI();
+
+    // ---- option commands (app/OptionCommands.cpp) ----
+    void BindOptionEvents();
+    void SetPollRate1Click();
+    void mnuSetMsgDialogTimeoutClick();
+    void mnuDisplayIniFileNameClick();
+    void mnuHideUpdateMessageClick();
+    void mnuDisableSlewBeepsClick();
+
     // ---- Initialize ----
     void Initialize();
     void ShowAllMenuItems();
@@ -324,5 +351,7 @@ bool IsStellariumRunning();
 void GiveStellariumFocus();
 // Puts one position report on one client connection.
 void SendPacket(tk::ClientSocket& Socket, const TPacketToStellarium& Data);
+// Seconds of the poll dialog as a timer interval, to the nearest millisecond.
+int PollIntervalMilliseconds(long double seconds);
 // The contrast font tag for a text colour.
 std::wstring SetHTMLFontColourStr(TColor pColor);

@@ -222,7 +222,7 @@ void TfrmJlMsgHTML::Prepare(const MsgDlgRequest& r) {
     msg.defaultBackground = r.htmlBackground;
     msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msg.Height());
     msg.LoadFromString(r.msg);
-    const int documentHeight = gMeasurer ? gMeasurer(msg, msgWidth) : EstimateHeight(msg, msgWidth);
+    const int documentHeight = HtmlFullDisplayHeight(msg, msgWidth);
     const int msgHeight = CheckedAdd(documentHeight, kMsgExtraHeight);
     msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msgHeight);
 
@@ -264,6 +264,10 @@ THtmlHeightMeasurer SetMsgHtmlMeasurer(THtmlHeightMeasurer measurer) {
     THtmlHeightMeasurer old = std::move(gMeasurer);
     gMeasurer = std::move(measurer);
     return old;
+}
+
+int HtmlFullDisplayHeight(const tk::HtmlView& view, int width) {
+    return gMeasurer ? gMeasurer(view, width) : EstimateHeight(view, width);
 }
 
 void FixFocus() {

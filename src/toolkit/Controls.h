@@ -205,10 +205,9 @@ public:
     std::function<void()> onChange;
     // Return false to drop the typed character.
     std::function<bool(wchar_t& key)> onKeyPress;
-    // Set before the window exists: the most characters the user can type or paste (0: no
-    // limit), and the text drawn against the right edge.
-    int maxLength = 0;
     bool alignRight = false;
+    // Most characters the user can enter (0: the system's limit); set before the window exists.
+    int maxLength = 0;
 
 private:
     bool readOnly_ = false;

@@ -158,6 +158,25 @@ TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
     EXPECT_EQ(ScreenPixel(band.right - 4, y) & 0xFFFFFF, RGB(0, 0, 0));
 }
 
+// A first start (no settings) has the reduced-window feature off: the title bar shows the system
+// menu with its close box and the minimise box, and the close box ends the program.
+TEST(CorvaneExe, FirstStartHasACloseBoxThatClosesTheWindow) {
+    SKIP_UNLESS_DEFAULT_PORTS_FREE();
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+
+    const LONG style = GetWindowLongW(main, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU) << "no system menu, so no close box";
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+
+    // What a click on the close box sends.
+    PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_NE(program.WaitForExit(20000), -1) << "the close box did not end the program";
+}
+
 TEST(CorvaneExe, SecondStartEndsAtOnceAndRestoresTheFirst) {
     SKIP_UNLESS_DEFAULT_PORTS_FREE();
     Program first;
