@@ -389,6 +389,8 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindOptionEvents();
     BindTelescopesEvents();
 
+    BindConfigIniEvents();
+
     RunCreationHandler(*this);
 }
 

@@ -256,6 +256,8 @@ public:
     void UserSelect(int index);
     void UserType(const std::wstring& s);
     int dropDownWidth = 0;
+    // Set before the window exists: the user can only pick an item, not type.
+    bool dropDownList = false;
     std::function<void()> onChange;
 
 private:

@@ -307,7 +307,11 @@ void WinPeer::Create(HWND parent) {
             if (k != ControlKind::SpinEdit && static_cast<const Edit&>(ctl).alignRight) style |= ES_RIGHT;
             ex |= WS_EX_CLIENTEDGE;
             break;
-        case ControlKind::ComboBox: cls = L"COMBOBOX"; style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL; break;
+        case ControlKind::ComboBox:
+            cls = L"COMBOBOX";
+            style |= (static_cast<const ComboBox&>(ctl).dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN) |
+                     CBS_AUTOHSCROLL | WS_VSCROLL;
+            break;
         case ControlKind::CheckBox: cls = L"BUTTON"; style |= BS_CHECKBOX; break;
         case ControlKind::RadioButton: cls = L"BUTTON"; style |= BS_RADIOBUTTON; break;
         case ControlKind::ScrollBar:
