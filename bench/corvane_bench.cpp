@@ -538,7 +538,7 @@ int RunBenchmark(int gotos, int idleSeconds) {
     Line("  the same, as Linux counts it", linuxKnown ? Fmt("%.3f %% of one core", linuxPercent) : "unknown", "",
          std::string("< 1 % ") + Verdict(linuxKnown && linuxPercent < 1.0));
     Line("working set / peak", MemoryText(memory),
-         floorWindow.known ? Fmt("%.1f MB (window + libraries)", floorWindow.workingSetMb) : "unknown",
+         floorWindow.known ? Fmt("%.1f MB (window+libs)", floorWindow.workingSetMb) : "unknown",
          std::string("<= floor + 5 MB ") +
              Verdict(memory.known && floorWindow.known && memory.workingSetMb <= floorWindow.workingSetMb + 5.0));
     Line("  above the floor / the empty window",
