@@ -383,6 +383,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindProcessEvents();
     BindConditionsEvents();
     BindShutdownEvents();
+    BindCmdLineAndIniDeletionEvents();
 
     RunCreationHandler(*this);
 }
@@ -430,6 +431,12 @@ void TformMain::FormShow() {
     SetTag(0);
     ActivateMainMenu(*this);
     uPathStellariumConfig = Datamodule::GetStellariumConfigPath();
+    // ---- command-line dialog, "Delete INI files": the names of the files it deletes ----
+    if (!uPathStellariumConfig.empty()) {
+        uPathFilenameStellariumConfigFileIni = uPathStellariumConfig + L"\\" + sCONFIG_FILENAME;
+        uPathFileNameCvaneIni = Datamodule::GetCorvaneIniName();
+        uPathFileNameCvaneIniOptions = uPathStellariumConfig + L"\\" + sCORVANE_OPTIONS_INI;
+    }
     // Until the settings file is read here, the window's own place is the remembered one.
     uFormLeft = Left();
     uFormTop = Top();

@@ -309,6 +309,12 @@ public:
 
     // ---- help ----
     void mnuAboutClick();
+
+    // ---- command-line dialog (stellarium_process/MainCmdLine.cpp), "Delete INI files"
+    //      (stellarium_config/MainDeleteIniFiles.cpp) ----
+    void BindCmdLineAndIniDeletionEvents();
+    void menuStellariumCommandLineClick();
+    void mnuDeleteINIfilesClick();
 };
 
 extern TformMain* formMain;
