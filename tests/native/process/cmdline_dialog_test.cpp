@@ -202,8 +202,7 @@ TEST_F(CmdLineDialogTest, OkRecordsAnExistingProgramOrSaysWhyNotAndKeepsTheText)
         EXPECT_EQ(platform.beeps, c.beep ? std::vector<unsigned>{0} : std::vector<unsigned>{}) << c.typed;
         EXPECT_EQ(textAfterOk, c.typed) << "OK never changes the text";
         EXPECT_EQ(resultAfterOk, c.recorded ? tk::mrOk : 0) << c.typed;
-        if (c.recorded) EXPECT_EQ(result, TrimBlanksAndControls(c.typed)) << c.typed;
-        else EXPECT_EQ(result, L"old") << c.typed;
+        EXPECT_EQ(result, c.recorded ? TrimBlanksAndControls(c.typed) : L"old") << c.typed;
     }
 }
 
