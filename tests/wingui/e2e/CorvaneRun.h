@@ -317,11 +317,15 @@ public:
     StellariumFolder& operator=(const StellariumFolder&) = delete;
     ~StellariumFolder() { Remove(); }
 
-    void Prepare() {
+    // %APPDATA%\Stellarium, or "" when the special folder is unknown.
+    static std::wstring Path() {
         wchar_t appData[MAX_PATH] = {};
-        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return;
-        const std::wstring folder = std::wstring(appData) + L"\\Stellarium";
-        if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return L"";
+        return std::wstring(appData) + L"\\Stellarium";
+    }
+    void Prepare() {
+        const std::wstring folder = Path();
+        if (folder.empty() || GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return;
         const char* source = std::getenv("CORVANE_SOURCE_DIR");
         std::string config = std::string(source ? source : ".") + "/demo/config.ini";
         if (!config.empty() && config[0] == '/') config = "Z:" + config;
