@@ -391,6 +391,8 @@ TformMain::TformMain() : tk::Form(L"formMain") {
 
     BindConfigIniEvents();
 
+    BindCmdLineAndIniDeletionEvents();
+
     RunCreationHandler(*this);
 }
 
@@ -437,6 +439,12 @@ void TformMain::FormShow() {
     SetTag(0);
     ActivateMainMenu(*this);
     uPathStellariumConfig = Datamodule::GetStellariumConfigPath();
+    // ---- command-line dialog, "Delete INI files": the names of the files it deletes ----
+    if (!uPathStellariumConfig.empty()) {
+        uPathFilenameStellariumConfigFileIni = uPathStellariumConfig + L"\\" + sCONFIG_FILENAME;
+        uPathFileNameCvaneIni = Datamodule::GetCorvaneIniName();
+        uPathFileNameCvaneIniOptions = uPathStellariumConfig + L"\\" + sCORVANE_OPTIONS_INI;
+    }
     // Until the settings file is read here, the window's own place is the remembered one.
     uFormLeft = Left();
     uFormTop = Top();

@@ -374,6 +374,12 @@ public:
     void mnuRemoveAllDefaultFunctionKeyShortcutsClick();
     void mnuRestoreAllDefaultFunctionKeyShortcutsClick();
     void mnuSetupStellariumWindowSizeLocationClick();
+
+    // ---- command-line dialog (stellarium_process/MainCmdLine.cpp), "Delete INI files"
+    //      (stellarium_config/MainDeleteIniFiles.cpp) ----
+    void BindCmdLineAndIniDeletionEvents();
+    void menuStellariumCommandLineClick();
+    void mnuDeleteINIfilesClick();
 };
 
 extern TformMain* formMain;
