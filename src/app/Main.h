@@ -189,6 +189,7 @@ public:
     void FormCreate();
     void FormDestroy();
     void FormShow();
+    void ResetOptionsForNewVersion();
     void JvToolBar1MouseEnter();
     void mnuBlankClick();
     void JclExceptionHandler(tk::Control* Sender, const std::exception& E);
@@ -383,6 +384,8 @@ public:
 };
 
 extern TformMain* formMain;
+// Raised while the start-up diagnostic runs within the first show.
+extern bool gInitialDiagnosticHasBeenRun;
 
 // Stellarium's process and window (unit Main).
 bool IsStellariumRunning();
