@@ -314,9 +314,43 @@ inline std::wstring StellariumUserFolder() {
     return std::wstring(appData) + L"\\Stellarium";
 }
 
+// The version of the program under test, as its version resource gives it.
+constexpr const wchar_t* kProgramVersion = L"2016.12.26.351";
+
+// Settings that start the program straight into its working state (conditions acknowledged for
+// this version, no start-up diagnostic) on the ports 10000, 10002 and 10003.
+inline const char* WorkingStateSettings() {
+    return "[Stellarium Ports and Keys]\r\n"
+           "PortNumberSlew=10000\r\n"
+           "PortNumberSync=10002\r\n"
+           "PortNumberCancel=10003\r\n"
+           "SlewPrimaryKey_Number=8\r\n"
+           "SyncPrimaryKey_Number=3\r\n"
+           "CancelPrimaryKey_Number=5\r\n"
+           "[Menu ON-OFF Items]\r\n"
+           "DisableInitialDiagnostics_Checked=1\r\n"
+           "[Corvane On-Off Settings]\r\n"
+           "DontShowThisMessageAgain_Checked=1\r\n"
+           "[Text Settings]\r\n"
+           "Version=2016.12.26.351\r\n";
+}
+
+inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(f);
+    return ok;
+}
+
+inline std::string ReadWholeFile(const std::wstring& path);
+
 // Stellarium's user-data folder as the program looks for it (%APPDATA%\Stellarium), with the
-// demo's config.ini (from CORVANE_SOURCE_DIR). Made when the prefix has none, and removed
-// afterwards so that other runs find the prefix as it was.
+// demo's config.ini (from CORVANE_SOURCE_DIR) and, unless told otherwise, the settings of
+// WorkingStateSettings(). What the test found is put back afterwards: a folder it made is removed,
+// an existing settings file is restored (or removed when there was none).
 class StellariumFolder {
 public:
     StellariumFolder() = default;
@@ -326,21 +360,41 @@ public:
 
     // %APPDATA%\Stellarium, or "" when the special folder is unknown.
     static std::wstring Path() { return StellariumUserFolder(); }
-    void Prepare() {
+    static std::wstring SettingsFile() { return StellariumUserFolder() + L"\\Corvane.INI"; }
+
+    // settings: the whole "Corvane.INI" to start with; nullptr for none (a first start).
+    void Prepare(const char* settings = WorkingStateSettings()) {
         const std::wstring folder = StellariumUserFolder();
         if (folder.empty()) return;
-        if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            CreateDirectoryW(folder.c_str(), nullptr);
+            created_ = folder;
+        }
+        CreateDirectoryW((folder + L"\\modules").c_str(), nullptr);
+        CreateDirectoryW((folder + L"\\modules\\TelescopeControl").c_str(), nullptr);
         const char* source = std::getenv("CORVANE_SOURCE_DIR");
         std::string config = std::string(source ? source : ".") + "/demo/config.ini";
         if (!config.empty() && config[0] == '/') config = "Z:" + config;
         std::replace(config.begin(), config.end(), '/', '\\');
-        CreateDirectoryW(folder.c_str(), nullptr);
-        created_ = folder;
-        CreateDirectoryW((folder + L"\\modules").c_str(), nullptr);
-        CreateDirectoryW((folder + L"\\modules\\TelescopeControl").c_str(), nullptr);
         CopyFileW(Widen(config).c_str(), (folder + L"\\config.ini").c_str(), TRUE);
+        if (!seeded_) {
+            hadSettings_ = GetFileAttributesW(SettingsFile().c_str()) != INVALID_FILE_ATTRIBUTES;
+            if (hadSettings_) oldSettings_ = ReadWholeFile(SettingsFile());
+            seeded_ = true;
+        }
+        if (settings)
+            WriteWholeFile(SettingsFile(), settings);
+        else
+            DeleteFileW(SettingsFile().c_str());
     }
     void Remove() {
+        if (seeded_) {
+            if (hadSettings_)
+                WriteWholeFile(SettingsFile(), oldSettings_);
+            else
+                DeleteFileW(SettingsFile().c_str());
+            seeded_ = false;
+        }
         if (created_.empty()) return;
         std::wstring from = created_ + L'\0';  // the list ends with a second null
         SHFILEOPSTRUCTW op{};
@@ -353,6 +407,9 @@ public:
 
 private:
     std::wstring created_;
+    bool seeded_ = false;
+    bool hadSettings_ = false;
+    std::string oldSettings_;
 };
 
 // ---- the simulator's call log ---------------------------------------------------------------

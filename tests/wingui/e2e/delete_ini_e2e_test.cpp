@@ -64,14 +64,8 @@ protected:
         ASSERT_TRUE(Exists(folder_ + L"\\config.ini")) << "no Stellarium config.ini";
         // A folder this test did not make keeps its config.ini afterwards.
         ASSERT_TRUE(CopyFileW((folder_ + L"\\config.ini").c_str(), (folder_ + L"\\config.ini.keep").c_str(), FALSE));
-        for (const wchar_t* f : {L"Corvane.INI", L"CorvaneOptions.ini"}) {
-            HANDLE h = CreateFileW((folder_ + L"\\" + f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-            ASSERT_NE(h, INVALID_HANDLE_VALUE);
-            DWORD written = 0;
-            WriteFile(h, "[Text Settings]\r\n", 17, &written, nullptr);
-            CloseHandle(h);
-        }
+        // Prepare() wrote Corvane.INI; the legacy options file is there as well.
+        ASSERT_TRUE(WriteWholeFile(folder_ + L"\\CorvaneOptions.ini", "[Text Settings]\r\n"));
         ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
             << "another program keeps listening on the ports 10000, 10002 or 10003";
         ASSERT_TRUE(program_.Start({}));

@@ -17,55 +17,37 @@ bool Listening(int port) {
     return !PortsFree({port});
 }
 
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(f);
-    return ok;
-}
-
 class CorvaneSettingsEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        stellariumFolder_.Prepare();
-        iniName_ = StellariumUserFolder() + L"\\Corvane.INI";
-        // A settings file already in the prefix is the prefix owner's: put it back afterwards.
-        hadIni_ = GetFileAttributesW(iniName_.c_str()) != INVALID_FILE_ATTRIBUTES;
-        if (hadIni_) oldIni_ = ReadWholeFile(iniName_);
-    }
     void TearDown() override {
         program_.Kill();
-        if (hadIni_)
-            WriteWholeFile(iniName_, oldIni_);
-        else
-            DeleteFileW(iniName_.c_str());
         stellariumFolder_.Remove();
     }
 
     StellariumFolder stellariumFolder_;
     CorvaneProcess program_;
-    std::wstring iniName_;
-    bool hadIni_ = false;
-    std::string oldIni_;
+    std::wstring iniName_ = StellariumFolder::SettingsFile();
 };
 
 TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose) {
-    ASSERT_TRUE(WriteWholeFile(iniName_,
-                               "[Stellarium Ports and Keys]\r\n"
-                               "PortNumberSlew=10061\r\n"
-                               "PortNumberSync=10062\r\n"
-                               "PortNumberCancel=10063\r\n"
-                               "AddedByHand=1\r\n"
-                               "[Text Settings]\r\n"
-                               "HostAddress=127.0.0.1\r\n"
-                               "TelescopeLabel=Refractor\r\n"
-                               "MountID=\r\n"
-                               "[Message Dialog Timeout]\r\n"
-                               "Timer_Interval=3\r\n"))
-        << "cannot seed the settings file";
+    stellariumFolder_.Prepare(
+        "[Stellarium Ports and Keys]\r\n"
+        "PortNumberSlew=10061\r\n"
+        "PortNumberSync=10062\r\n"
+        "PortNumberCancel=10063\r\n"
+        "AddedByHand=1\r\n"
+        "[Menu ON-OFF Items]\r\n"
+        "DisableInitialDiagnostics_Checked=1\r\n"
+        "[Corvane On-Off Settings]\r\n"
+        "DontShowThisMessageAgain_Checked=1\r\n"
+        "[Text Settings]\r\n"
+        "Version=2016.12.26.351\r\n"
+        "HostAddress=127.0.0.1\r\n"
+        "TelescopeLabel=Refractor\r\n"
+        "MountID=\r\n"
+        "[Message Dialog Timeout]\r\n"
+        "Timer_Interval=3\r\n");
+    ASSERT_NE(ReadWholeFile(iniName_).find("Refractor"), std::string::npos) << "cannot seed the settings file";
     ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
         << "another program keeps listening on the ports 10061, 10062 or 10063";
 

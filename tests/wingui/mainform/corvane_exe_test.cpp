@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "wingui/e2e/CorvaneRun.h"
+
 namespace {
+
+using e2e::StellariumFolder;
 
 std::wstring ProgramPath() {
     const char* dir = std::getenv("CORVANE_BUILD_DIR");
@@ -135,6 +139,8 @@ RECT MenuBarBand(HWND h) {
 
 TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
     SKIP_UNLESS_DEFAULT_PORTS_FREE();
+    StellariumFolder stellarium;
+    stellarium.Prepare();
     Program program;
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMainWindow(30000);
@@ -162,6 +168,8 @@ TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
 // menu with its close box and the minimise box, and the close box ends the program.
 TEST(CorvaneExe, FirstStartHasACloseBoxThatClosesTheWindow) {
     SKIP_UNLESS_DEFAULT_PORTS_FREE();
+    StellariumFolder stellarium;
+    stellarium.Prepare(nullptr);
     Program program;
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMainWindow(30000);
@@ -172,13 +180,35 @@ TEST(CorvaneExe, FirstStartHasACloseBoxThatClosesTheWindow) {
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
 
-    // What a click on the close box sends.
+    // What a click on the close box sends; the confirmation answers Yes by itself after its time-out.
     PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_NE(program.WaitForExit(20000), -1) << "the close box did not end the program";
+    EXPECT_NE(e2e::ReadWholeFile(StellariumFolder::SettingsFile()).find("DontShowThisMessageAgain_Checked=0"),
+              std::string::npos)
+        << "the confirmed close saves the settings";
+}
+
+// Without Stellarium's user-data folder the program says so once and ends, creating nothing.
+TEST(CorvaneExe, WithoutStellariumsFolderItEndsAfterOneMessageAndCreatesNothing) {
+    const std::wstring folder = StellariumFolder::Path();
+    if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this Wine prefix has a Stellarium folder of its own";
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND message = nullptr;
+    for (int i = 0; i < 300 && !message; ++i, Sleep(100)) message = FindWindowW(nullptr, L"Config.ini path error");
+    ASSERT_NE(message, nullptr) << "no path error shown";
+    Sleep(300);
+    PostMessageW(message, WM_CLOSE, 0, 0);
+    EXPECT_NE(program.WaitForExit(20000), -1) << "the program did not end";
+    EXPECT_EQ(FindWindowW(nullptr, L"Config.ini path error"), nullptr);
+    EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "the folder was created";
 }
 
 TEST(CorvaneExe, SecondStartEndsAtOnceAndRestoresTheFirst) {
     SKIP_UNLESS_DEFAULT_PORTS_FREE();
+    StellariumFolder stellarium;
+    stellarium.Prepare();
     Program first;
     ASSERT_TRUE(first.Start());
     HWND main = first.WaitForMainWindow(30000);

@@ -13,6 +13,7 @@
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
 #include "toolkit/ServerSocket.h"
+#include "wingui/e2e/CorvaneRun.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ public:
 };
 
 TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
+    e2e::StellariumFolder stellarium;
+    stellarium.Prepare();
     InstallWindowsLayers();
     EXPECT_EQ(tk::Application::Instance().Title(), L"Corvane");
     TestPlatform platform;
