@@ -314,6 +314,16 @@ inline std::wstring StellariumUserFolder() {
     return std::wstring(appData) + L"\\Stellarium";
 }
 
+// Wine keeps a window's menu to the process that made it, so another process can neither read
+// nor open it. A menu command is posted instead, by the id the window binding gives the item:
+// the items visible when the menu is first built are numbered from 100 in the order the menu tree
+// lists them (these are the ids of a start straight into the working state).
+enum MenuCommand : UINT { mnuExit = 100, mnuDeleteINIfiles = 106, mnuForceShutdown = 141 };
+
+inline bool RunMenuCommand(HWND main, MenuCommand id) {
+    return PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0) != 0;
+}
+
 // The version of the program under test, as its version resource gives it.
 constexpr const wchar_t* kProgramVersion = L"2016.12.26.351";
 

@@ -19,10 +19,6 @@ bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Wine keeps a window's menu to the process that made it, so another process can neither read
-// nor open it. A menu command is posted instead, by the id the window binding gives the item:
-// the visible items are numbered from 100 in the order the menu tree lists them.
-enum MenuCommand : UINT { mnuExit = 100, mnuDeleteINIfiles = 106 };
 // A program file named stellarium.exe that only waits (the test build's CvSleeper.exe, copied).
 class FakeStellarium {
 public:
@@ -86,7 +82,7 @@ protected:
             if (Exists(folder_ + L"\\" + f)) left += (left.empty() ? "" : " ") + std::string(f, f + wcslen(f));
         return left;
     }
-    bool RunMenuCommand(MenuCommand id) { return PostMessageW(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0) != 0; }
+    bool RunMenuCommand(MenuCommand id) { return e2e::RunMenuCommand(main_, id); }
     // The reduced window hides the mount group and the Stellarium groups (with their buttons).
     bool Reduced() const {
         return !IsWindowVisible(FindChildByText(main_, L"Select mount")) &&
