@@ -8,6 +8,7 @@
 #include "bridge/Ascom.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
+#include "stellarium_config/AlternateKeys.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
 
@@ -382,6 +383,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindFormEvents(*this);
     BindBridgeEvents();
     BindProcessEvents();
+    BindAltKeysEvents();
 
     RunCreationHandler(*this);
 }
@@ -444,6 +446,16 @@ void TformMain::FormShow() {
     mnuBrightBoldText.SetChecked(true);
     BrightBoldText();
     SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
+    // Alternate keys: the code file fills the three lists, and the key groups and the window take
+    // the layout of the management mode.
+    uPathFilenameAltKeysTxt = AltKeysFileName(uPathStellariumConfig);
+    LoadStrWithCommentsRemoved(*gAltKeyOptions, uPathFilenameAltKeysTxt);
+    FillAltKeyLists();
+    if (mnuAltKeysManagedByStellarium.Checked())
+        AdjustPositionsForStellariumManagedAltKeys();
+    else
+        AdjustPositionsForCorvaneManagedAltKeys();
+    AdjustMainGrpBoxWidths();
     Initialize();
     SetTag(1);
 }

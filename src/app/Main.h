@@ -7,6 +7,7 @@
 //   app/Main.cpp                        creation, menu tree, colours, reduced window, Initialize
 //   bridge/MainBridge.cpp               mount connection, poll timers, ports, port and key settings
 //   stellarium_process/MainProcess.cpp  starting and focusing Stellarium
+//   stellarium_config/MainAltKeys.cpp   alternate-key management and the key groups' layout
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +291,19 @@ public:
 
     // ---- help ----
     void mnuAboutClick();
+
+    // ---- alternate keys (stellarium_config/MainAltKeys.cpp) ----
+    // Connects the "Alt Keys" menu items to their handlers.
+    void BindAltKeysEvents();
+    // Each alternate-key list loses its text and items and gets the descriptions of gAltKeyOptions.
+    void FillAltKeyLists();
+    void mnuAboutAlternateKeysClick();
+    void mnuAltKeysManagedByStellariumClick();
+    void mnuAltKeysManagedByCorvaneClick();
+    void AdjustPositionsForStellariumManagedAltKeys();
+    void AdjustPositionsForCorvaneManagedAltKeys();
+    // Sizes the three main group boxes and the window to the visible key groups; hides the banner.
+    void AdjustMainGrpBoxWidths();
 };
 
 extern TformMain* formMain;
