@@ -107,4 +107,25 @@ TEST_F(AltKeysEndToEnd, AUsersFileFillsTheListsAndStaysAsItIs) {
     EXPECT_EQ(ReadWholeFile(file_), mine);
 }
 
+// Another program holds the file open without sharing it: the program says so and keeps the
+// defaults for the run, and the file is never replaced.
+TEST_F(AltKeysEndToEnd, ALockedFileIsReportedAndLeftAlone) {
+    const std::string mine = "Pad Enter=Enter\r\n";
+    ASSERT_TRUE(WriteWholeFile(file_, mine));
+    HANDLE lock = CreateFileW(file_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000));
+    ASSERT_TRUE(program_.Start({}));
+    HWND message = WaitForTopLevel(program_.Pid(), L"Alternate Keys management", 30000);
+    ASSERT_NE(message, nullptr) << "no message; the program shows " << DescribeTopLevel(program_.Pid());
+    // The message closes by itself after its time-out and the start-up goes on.
+    main_ = WaitForMainWindow(program_, 30000);
+    ASSERT_NE(main_, nullptr) << DescribeTopLevel(program_.Pid());
+    EXPECT_TRUE(WaitUntil([&] { return CombosHolding(main_, {L"Num Enter", L"+ key", L"Zero key", L"F8 key",
+                                                             L"F9 key", L"Unshifted ~"}) == 3; },
+                          10000));
+    CloseHandle(lock);
+    EXPECT_EQ(ReadWholeFile(file_), mine);
+}
+
 }  // namespace
