@@ -29,6 +29,21 @@ void ApplyKeyGroups(TformMain& f, const TKeyGroupsLayout& g) {
     f.grpAltKeys.SetLeft(g.altLeft);
 }
 
+// Checks the chosen mode's item and lays the key groups out for it, then says what changed; a
+// click on the mode already chosen changes nothing and says so.
+void ChooseAltKeysMode(TformMain& f, tk::MenuItem& chosen, tk::MenuItem& other, void (TformMain::*adjustPositions)(),
+                       const std::wstring& changedText) {
+    std::wstring text = L"This option is already enabled.";
+    if (!chosen.Checked()) {
+        chosen.SetChecked(true);
+        other.SetChecked(false);
+        (f.*adjustPositions)();
+        f.AdjustMainGrpBoxWidths();
+        text = changedText;
+    }
+    MsgReportNoBeep(text, kAltKeysCaption, kAltKeysMsgWidth);
+}
+
 }  // namespace
 
 void TformMain::BindAltKeysEvents() {
@@ -66,33 +81,22 @@ void TformMain::mnuAboutAlternateKeysClick() {
 void TformMain::mnuAltKeysManagedByStellariumClick() {
     // Every click, also on the mode already chosen: each box that changes closes its port.
     for (tk::CheckBox* use : {&cbUseSlewAltKey, &cbUseSyncAltKey, &cbUseCancelAltKey}) use->SetChecked(false);
-    std::wstring text = L"This option is already enabled.";
-    if (!mnuAltKeysManagedByStellarium.Checked()) {
-        mnuAltKeysManagedByStellarium.SetChecked(true);
-        mnuAltKeysManagedByCorvane.SetChecked(false);
-        AdjustPositionsForStellariumManagedAltKeys();
-        AdjustMainGrpBoxWidths();
-        text = L"You are changing to the Stellarium management of alternate keys. "
-               L"It is recommended that you now use the menu option:<br>"
-               L"&nbsp;&nbsp;&nbsp;Options | Delete INI files<br>"
-               L"and then stop and restart Stellarium.  This will setup Stellarium "
-               L"with a default config.ini file removing any previously Corvane "
-               L"managed alternate keys.  You can then, if you wish, setup alternate "
-               L"keys manually.";
-    }
-    MsgReportNoBeep(text, kAltKeysCaption, kAltKeysMsgWidth);
+    ChooseAltKeysMode(*this, mnuAltKeysManagedByStellarium, mnuAltKeysManagedByCorvane,
+                      &TformMain::AdjustPositionsForStellariumManagedAltKeys,
+                      L"You are changing to the Stellarium management of alternate keys. "
+                      L"It is recommended that you now use the menu option:<br>"
+                      L"&nbsp;&nbsp;&nbsp;Options | Delete INI files<br>"
+                      L"and then stop and restart Stellarium.  This will setup Stellarium "
+                      L"with a default config.ini file removing any previously Corvane "
+                      L"managed alternate keys.  You can then, if you wish, setup alternate "
+                      L"keys manually.");
 }
 
+// The alternate "Use" boxes are left as they are: they stay unchecked until the user checks them.
 void TformMain::mnuAltKeysManagedByCorvaneClick() {
-    std::wstring text = L"This option is already enabled.";
-    if (!mnuAltKeysManagedByCorvane.Checked()) {
-        mnuAltKeysManagedByCorvane.SetChecked(true);
-        mnuAltKeysManagedByStellarium.SetChecked(false);
-        AdjustPositionsForCorvaneManagedAltKeys();
-        AdjustMainGrpBoxWidths();
-        text = L"You can now select from the possible alternate keys that can be managed by Corvane.";
-    }
-    MsgReportNoBeep(text, kAltKeysCaption, kAltKeysMsgWidth);
+    ChooseAltKeysMode(*this, mnuAltKeysManagedByCorvane, mnuAltKeysManagedByStellarium,
+                      &TformMain::AdjustPositionsForCorvaneManagedAltKeys,
+                      L"You can now select from the possible alternate keys that can be managed by Corvane.");
 }
 
 void TformMain::AdjustPositionsForStellariumManagedAltKeys() {
