@@ -3,9 +3,9 @@
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
 
-PKGS=(g++ cmake ninja-build googletest python3
+PKGS=(g++ cmake ninja-build googletest nlohmann-json3-dev python3
       g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
-      wine wine32:i386 xvfb xauth)
+      wine wine32:i386 xvfb xauth groff)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

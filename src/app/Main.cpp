@@ -5,11 +5,13 @@
 #include "app/Datamodule.h"
 #include "app/MainHooks.h"
 #include "app/Utils.h"
+#include "app/uInitProcedures.h"
 #include "bridge/Ascom.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
 
 TformMain* formMain = nullptr;
@@ -265,7 +267,6 @@ void BindMenuPainters(TformMain& f) {
 }
 
 void BindMenuClicks(TformMain& f) {
-    f.mnuExit.onClick = [&f] { f.Close(); };
     f.mnuUseDefaultColours.onClick = [&f] { f.mnuUseDefaultColoursClick(); };
     f.mnuUseCustomColours.onClick = [&f] { f.mnuUseCustomColoursClick(); };
     f.mnuSetCustomColoursToBlackAndRed.onClick = [&f] { f.mnuSetCustomColoursToBlackAndRedClick(); };
@@ -279,6 +280,7 @@ void BindMenuClicks(TformMain& f) {
     f.mnuUpperRight.onClick = [&f] { f.mnuUpperRightClick(); };
     f.mnuLowerRight.onClick = [&f] { f.mnuLowerRightClick(); };
     f.mnuAsSetByUser.onClick = [&f] { f.mnuAsSetByUserClick(); };
+    f.mnuDiagnostic.onClick = [&f] { f.mnuDiagnosticClick(); };
     f.mnuAbout.onClick = [&f] { f.mnuAboutClick(); };
     f.mnuBlank.onClick = [&f] { f.mnuBlankClick(); };
 }
@@ -383,6 +385,10 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindFormEvents(*this);
     BindBridgeEvents();
     BindProcessEvents();
+    BindConditionsEvents();
+    BindShutdownEvents();
+    BindOptionEvents();
+    BindTelescopesEvents();
     BindAltKeysEvents();
 
     RunCreationHandler(*this);
@@ -444,13 +450,26 @@ void TformMain::FormShow() {
     mnuUseDefaultColours.SetChecked(false);
     mnuUseCustomColours.SetChecked(true);
     mnuBrightBoldText.SetChecked(true);
-    BrightBoldText();
-    SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
-    // Alternate keys: the code file fills the three lists, and the key groups and the window take
-    // the layout of the management mode.
-    uPathFilenameAltKeysTxt = AltKeysFileName(uPathStellariumConfig);
+    // ---- settings file: the program's current start behaviour ----
+    uPathFileNameCvaneIni = GetCorvaneIniName();
+    uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
+    uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
+    // The alternate-key lists are filled before the settings select an entry in each.
     LoadStrWithCommentsRemoved(*gAltKeyOptions, uPathFilenameAltKeysTxt);
     FillAltKeyLists();
+    if (!uPathFileNameCvaneIni.empty() && tk::fs::FileExists(uPathFileNameCvaneIni)) {
+        ReadCorvaneSettingsFromINI(*this);
+        // The reader shows the update banner; start-up hides it again once the window is laid out.
+        labUpdateStellariumNeeded.SetVisible(false);
+    }
+    if (mnuBrightBoldText.Checked())
+        BrightBoldText();
+    else
+        DimUnBoldText();
+    SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
+    // The title-bar buttons follow the reduced-window feature from the first show on.
+    SetBorderIcons(mnuEnableMinimizeCvaneWindowOptions.Checked() ? kSystemMenuOnly : kSystemMenuAndMinimize);
+    // The key groups and the window take the layout of the management mode just read.
     if (mnuAltKeysManagedByStellarium.Checked())
         AdjustPositionsForStellariumManagedAltKeys();
     else

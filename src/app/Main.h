@@ -7,6 +7,7 @@
 //   app/Main.cpp                        creation, menu tree, colours, reduced window, Initialize
 //   bridge/MainBridge.cpp               mount connection, poll timers, ports, port and key settings
 //   stellarium_process/MainProcess.cpp  starting and focusing Stellarium
+//   stellarium_config/MainTelescopes.cpp telescopes.json, the host and label edits
 //   stellarium_config/MainAltKeys.cpp   alternate-key management and the key groups' layout
 #include <memory>
 #include <string>
@@ -214,6 +215,34 @@ public:
     void mnuLowerRightClick();
     void mnuAsSetByUserClick();
 
+    // ---- conditions text (app/ConditionsText.cpp) ----
+    void BindConditionsEvents();
+    void DisplayIntroMsg();
+    // The conditions view laid out in place of the working controls, at the end of the first show.
+    void ShowConditionsView();
+    void ScrollBar1Change();
+    void btnAckOpeningMsgClick();
+
+    // ---- shut-down and help (app/Shutdown.cpp) ----
+    void BindShutdownEvents();
+    void mnuExitClick();
+    void FormClose(tk::TCloseAction& Action);
+    void ClosedownCleanup();
+    void mnuForceShutdownClick();
+    void ForceExit();
+    void menuManualClick();
+    // The settings file's writer and the legacy file's remover (app/uInitProcedures.cpp).
+    void WriteCorvaneSettingsToINI();
+    void WriteCorvaneOptionsToINI();
+
+    // ---- option commands (app/OptionCommands.cpp) ----
+    void BindOptionEvents();
+    void SetPollRate1Click();
+    void mnuSetMsgDialogTimeoutClick();
+    void mnuDisplayIniFileNameClick();
+    void mnuHideUpdateMessageClick();
+    void mnuDisableSlewBeepsClick();
+
     // ---- Initialize ----
     void Initialize();
     void ShowAllMenuItems();
@@ -292,6 +321,35 @@ public:
     // ---- help ----
     void mnuAboutClick();
 
+    // ---- telescopes.json (stellarium_config/MainTelescopes.cpp) ----
+    // Connects the host and label edits to their handlers.
+    void BindTelescopesEvents();
+    // Loads the existing telescopes.json into js (empty when there is none); false, with a message
+    // naming the file, when it exists but cannot be read or is no JSON object: the update must stop.
+    [[nodiscard]] bool ParseExistingJSON(const std::wstring& pStellariumConfigPath);
+    bool CreateJSONVersionID();
+    std::wstring GetJSONVersionID();
+    void CreateJSONSlewSettings();
+    void CreateJSONSynchSettings();
+    void CreateJSONCancelSettings();
+    // false, with a message, when the label, the host or a used key cannot be written for Stellarium.
+    bool CheckTelescopeSettingsBeforeUpdate();
+    // false when refused by the check above; nothing is written then. A failed write raises.
+    [[nodiscard]] bool WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath);
+    std::wstring CheckJSONSlewSettings(const std::wstring& pStellariumConfigPath);
+    std::wstring CheckJSONSyncSettings(const std::wstring& pStellariumConfigPath);
+    std::wstring CheckJSONCancelSettings(const std::wstring& pStellariumConfigPath);
+    void edtHostKeyPress(wchar_t& Key);
+    void edtTelescopeLabelChange();
+
+    // ---- configuration diagnostic (stellarium_config/MainDiagnostic.cpp) ----
+    std::wstring CheckStellariumINI(const std::wstring& sConfigFile);
+    std::wstring PerformDiagnosticReport();
+    void mnuDiagnosticClick();
+    // The start-up run: findings show the banner and, instead of the report, advice that leads to
+    // the "Diagnostic" menu.
+    void RunInitialDiagnostic();
+
     // ---- alternate keys (stellarium_config/MainAltKeys.cpp) ----
     // Connects the "Alt Keys" menu items to their handlers.
     void BindAltKeysEvents();
@@ -313,5 +371,17 @@ bool IsStellariumRunning();
 void GiveStellariumFocus();
 // Puts one position report on one client connection.
 void SendPacket(tk::ClientSocket& Socket, const TPacketToStellarium& Data);
+// Seconds of the poll dialog as a timer interval, to the nearest millisecond.
+int PollIntervalMilliseconds(long double seconds);
 // The contrast font tag for a text colour.
 std::wstring SetHTMLFontColourStr(TColor pColor);
+
+// ---- settings file names (app/uInitProcedures.cpp) ----
+// The program's own files in Stellarium's user-data folder (uPathStellariumConfig); each is
+// empty when that folder is.
+std::wstring GetCorvaneIniName();
+std::wstring GetCorvaneIniOptionsName();
+std::wstring GetCorvaneIniAltKeysName();
+
+// "A" to "Z" become "a" to "z"; every other character stays.
+wchar_t LowCase(wchar_t ch);

@@ -3,8 +3,12 @@
 
 #include "app/ExceptionLog.h"
 #include "app/Main.h"
+#include "toolkit/FaultCleanup.h"
 
 namespace {
+
+// Raised while the question or the closing note is open.
+bool gAsking = false;
 
 bool ContainsModal(const std::wstring& text) {
     std::wstring upper = text;
@@ -22,6 +26,12 @@ void TformMain::JclExceptionHandler(tk::Control*, const std::exception& E) {
     LogException(E, logFileName, true);
     // Modal-state failures come from a dialog that stays open; asking on top of it helps nobody.
     if (ContainsModal(message)) return;
+    // A fault that repeats (a driver that fails every poll tick while the question waits) would
+    // otherwise open a question inside the question on every tick until the stack runs out. The
+    // open question's answer decides for all of them; each is still logged.
+    if (gAsking) return;
+    gAsking = true;
+    tk::FaultCleanup lower([] { gAsking = false; });
 
     const std::wstring question =
         L"Error message: " + message + L"\n\n" + L"It is recommended that you continue with a shutdown of Corvane " +

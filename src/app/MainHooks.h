@@ -5,6 +5,7 @@
 // does nothing.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/StringList.h"
 #include "toolkit/Form.h"
@@ -15,6 +16,11 @@ struct TMainWindowHooks {
     // confirmed a colour, which is then in chosen. The dialog is one object for the whole run and
     // opens with the last colour confirmed (black the first time); it is never preset.
     std::function<bool(TColor& chosen)> executeColorDialog;
+    // Runs the file-open dialog centred over the application's top window, starting in the
+    // system's choice of folder. True when the user picked an existing file, whose full name is
+    // then in fileName.
+    std::function<bool(const std::wstring& filter, const std::wstring& defaultExt, std::wstring& fileName)>
+        executeOpenDialog;
     // Puts the form's window in the foreground.
     std::function<void(tk::Form& form)> setForegroundWindow;
 };

@@ -13,6 +13,7 @@ constexpr int kEstimatedCaption = 18;
 
 TFrameMeasure gFrameMeasure = nullptr;
 TDesktopOrigin gDesktopOrigin = nullptr;
+TTextWidthMeasure gTextWidthMeasure = nullptr;
 
 }  // namespace
 
@@ -58,6 +59,17 @@ OuterSize OuterSizeForClient(const tk::Form& form, int clientWidth, int clientHe
     if (gFrameMeasure) return gFrameMeasure(form, clientWidth, clientHeight);
     return OuterSize{CheckedAdd(clientWidth, 2 * kEstimatedFrame),
                      CheckedAdd(clientHeight, 2 * kEstimatedFrame + kEstimatedCaption)};
+}
+
+TTextWidthMeasure SetTextWidthMeasure(TTextWidthMeasure measure) {
+    TTextWidthMeasure old = gTextWidthMeasure;
+    gTextWidthMeasure = measure;
+    return old;
+}
+
+int TextWidth(const std::wstring& text, const tk::TFont& font) {
+    if (gTextWidthMeasure) return gTextWidthMeasure(text, font);
+    return static_cast<int>(text.size()) * std::max(1, font.height / 2);
 }
 
 void SizeForClient(tk::Form& form, int clientWidth, int clientHeight) {

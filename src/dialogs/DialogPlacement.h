@@ -1,5 +1,7 @@
 #pragma once
 // Size and place of the program's dialogs.
+#include <string>
+
 #include "toolkit/Form.h"
 
 namespace dialogs {
@@ -28,6 +30,13 @@ OuterSize OuterSizeForClient(const tk::Form& form, int clientWidth, int clientHe
 // Gives the form a client area of clientWidth x clientHeight and the outer size that goes with
 // it, keeping its place.
 void SizeForClient(tk::Form& form, int clientWidth, int clientHeight);
+
+// The width in pixels of one line of text in the font. The window layer installs the real
+// measure (src/dialogs/win32/DialogsWin.h); without one every character counts half the font's
+// height.
+using TTextWidthMeasure = int (*)(const std::wstring& text, const tk::TFont& font);
+TTextWidthMeasure SetTextWidthMeasure(TTextWidthMeasure measure);  // returns the previous one
+int TextWidth(const std::wstring& text, const tk::TFont& font);
 
 // Checked sums of the layout arithmetic: EIntOverflow instead of a wrapped value.
 int CheckedAdd(int a, int b);

@@ -5,6 +5,7 @@
 #include "app/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/Html.h"
 #include "toolkit/Platform.h"
 
@@ -82,12 +83,11 @@ void SetFixedLook(tk::GradientButton& b, const std::wstring& caption, const tk::
 
 int ShowRealDialog(const MsgDlgRequest& r) {
     if (!frmJlMsgHTML) frmJlMsgHTML = new TfrmJlMsgHTML;
-    struct Release {
-        ~Release() {
-            delete frmJlMsgHTML;
-            frmJlMsgHTML = nullptr;
-        }
-    } release;
+    // Also when a fault inside the call is recovered from: no dialog may outlive its call.
+    tk::FaultCleanup release([] {
+        delete frmJlMsgHTML;
+        frmJlMsgHTML = nullptr;
+    });
     frmJlMsgHTML->Prepare(r);
     frmJlMsgHTML->Invalidate();
     if (!(r.options & dlNO_BEEP)) tk::GetPlatform().MessageBeep(0);
@@ -112,9 +112,8 @@ int Run(const std::wstring& pMsg, const std::wstring& pCaption, int pDlgWidth, i
     MsgDlgRequest r{pMsg, pCaption, pDlgWidth, pOptions, pDefaultOption, pFrm, pHtml, pSec, pBtnFont, useTimer};
     if (!gBackend && !tk::Application::Instance().runner) return pDefaultOption;
     gMessageOpen = true;
-    struct Lower {
-        ~Lower() { gMessageOpen = false; }
-    } lower;
+    // A flag left raised would refuse every later message.
+    tk::FaultCleanup lower([] { gMessageOpen = false; });
     return gBackend ? gBackend->Show(r) : ShowRealDialog(r);
 }
 
@@ -222,7 +221,7 @@ void TfrmJlMsgHTML::Prepare(const MsgDlgRequest& r) {
     msg.defaultBackground = r.htmlBackground;
     msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msg.Height());
     msg.LoadFromString(r.msg);
-    const int documentHeight = gMeasurer ? gMeasurer(msg, msgWidth) : EstimateHeight(msg, msgWidth);
+    const int documentHeight = HtmlFullDisplayHeight(msg, msgWidth);
     const int msgHeight = CheckedAdd(documentHeight, kMsgExtraHeight);
     msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msgHeight);
 
@@ -264,6 +263,10 @@ THtmlHeightMeasurer SetMsgHtmlMeasurer(THtmlHeightMeasurer measurer) {
     THtmlHeightMeasurer old = std::move(gMeasurer);
     gMeasurer = std::move(measurer);
     return old;
+}
+
+int HtmlFullDisplayHeight(const tk::HtmlView& view, int width) {
+    return gMeasurer ? gMeasurer(view, width) : EstimateHeight(view, width);
 }
 
 void FixFocus() {

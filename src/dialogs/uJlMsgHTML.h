@@ -62,6 +62,8 @@ MsgDlgBackend* GetMsgDlgBackend();
 // the plain text is used. Returns the previous one.
 using THtmlHeightMeasurer = std::function<int(const tk::HtmlView& view, int width)>;
 THtmlHeightMeasurer SetMsgHtmlMeasurer(THtmlHeightMeasurer measurer);
+// The height the view's whole document needs at the given width, by the installed measurer.
+int HtmlFullDisplayHeight(const tk::HtmlView& view, int width);
 
 // The dialog window; it exists only while a call runs.
 class TfrmJlMsgHTML : public tk::Form {

@@ -52,10 +52,6 @@ void RemoveCommentsAndUnusableCodes(TStringList& pStr) {
 
 }  // namespace
 
-std::wstring AltKeysFileName(const std::wstring& folder) {
-    return folder.empty() ? std::wstring() : folder + L"\\" + sALT_KEYS_FILENAME;
-}
-
 const std::vector<std::wstring>& DefaultAltKeysLines() {
     static const std::vector<std::wstring> lines = {
         L":: Information:",

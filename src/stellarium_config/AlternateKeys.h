@@ -8,9 +8,6 @@
 
 #include "app/StringList.h"
 
-// "<folder>\AlternateKeysCodes.txt", or empty when there is no folder.
-std::wstring AltKeysFileName(const std::wstring& folder);
-
 // The 19 lines of a fresh code file: 13 comment lines, then six entries.
 const std::vector<std::wstring>& DefaultAltKeysLines();
 

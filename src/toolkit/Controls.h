@@ -205,6 +205,9 @@ public:
     std::function<void()> onChange;
     // Return false to drop the typed character.
     std::function<bool(wchar_t& key)> onKeyPress;
+    bool alignRight = false;
+    // Most characters the user can enter (0: the system's limit); set before the window exists.
+    int maxLength = 0;
 
 private:
     bool readOnly_ = false;

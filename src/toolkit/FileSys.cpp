@@ -56,6 +56,11 @@ bool DirectoryExists(const std::wstring& path) {
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool CreateDir(const std::wstring& path) {
+    if (path.empty()) return false;
+    return ::mkdir(Narrow(path).c_str(), 0777) == 0 || DirectoryExists(path);
+}
+
 bool RemoveFile(const std::wstring& path) {
     if (path.empty()) return false;
     if (::unlink(Narrow(path).c_str()) == 0) return true;

@@ -12,6 +12,8 @@ std::wstring NativePath(const std::wstring& path);
 
 bool FileExists(const std::wstring& path);
 bool DirectoryExists(const std::wstring& path);
+// Creates one folder level (its parent must exist); true when the folder exists afterwards.
+bool CreateDir(const std::wstring& path);
 // true when the file is gone afterwards.
 bool RemoveFile(const std::wstring& path);
 // Whole file as bytes; false when it cannot be read.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -12,6 +13,103 @@ namespace tk {
 namespace {
 
 const char kBom[] = "\xEF\xBB\xBF";
+const char kUtf16LeBom[] = "\xFF\xFE";
+const char kUtf16BeBom[] = "\xFE\xFF";
+
+bool IsAscii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. Text in an 8-bit code page
+// almost never passes, unless it is plain ASCII, which reads the same either way.
+bool IsValidUtf8(const std::string& s) {
+    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        size_t len = 1;
+        uint32_t c = b;
+        if (b >= 0x80) {
+            if ((b & 0xE0) == 0xC0) len = 2, c = b & 0x1Fu;
+            else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0Fu;
+            else if ((b & 0xF8) == 0xF0) len = 4, c = b & 0x07u;
+            else return false;
+            if (n - i < len) return false;
+            for (size_t k = 1; k < len; ++k) {
+                const unsigned char t = static_cast<unsigned char>(s[i + k]);
+                if ((t & 0xC0) != 0x80) return false;
+                c = (c << 6) | (t & 0x3Fu);
+            }
+            if (c < kLeast[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// The code units after the byte-order mark as text the line parser reads; an odd last byte is no
+// code unit and is handed back apart.
+std::string Utf16ToText(const std::string& bytes, bool bigEndian, std::string& oddByte) {
+    auto unit = [&](size_t i) {
+        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    std::string out;
+    size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        uint32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+            const uint32_t lo = unit(i + 2);
+            if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(out, c);
+    }
+    oddByte = bytes.substr(i);
+    return out;
+}
+
+std::string TextToUtf16(const std::string& s, bool bigEndian) {
+    std::string out;
+    auto put = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    const size_t n = s.size();
+    auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        uint32_t c = 0xFFFD;
+        size_t len = 1;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0 && cont(i + 1)) {
+            c = ((b & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            len = 2;
+        } else if ((b & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
+            c = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+            len = 3;
+        } else if ((b & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            c = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+            len = 4;
+            if (c > 0x10FFFF) c = 0xFFFD;
+        }
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+        i += len;
+    }
+    return out;
+}
 
 bool IsBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -133,12 +231,19 @@ std::wstring FormatIniReal(double value) {
 
 // ---- IniDocument ----------------------------------------------------------------------------
 
-IniDocument::IniDocument(const std::string& bytes) {
+IniDocument::IniDocument(const std::string& raw) {
+    std::string utf16Text;
+    const std::string* source = &raw;
     size_t pos = 0;
-    if (bytes.compare(0, 3, kBom) == 0) {
+    if (raw.compare(0, 2, kUtf16LeBom) == 0 || raw.compare(0, 2, kUtf16BeBom) == 0) {
+        encoding_ = raw[0] == kUtf16BeBom[0] ? Encoding::Utf16Be : Encoding::Utf16Le;
+        utf16Text = Utf16ToText(raw, encoding_ == Encoding::Utf16Be, oddByte_);
+        source = &utf16Text;
+    } else if (raw.compare(0, 3, kBom) == 0) {
         bom_ = kBom;
         pos = 3;
     }
+    const std::string& bytes = *source;
     size_t firstLf = bytes.find('\n', pos);
     if (firstLf != std::string::npos) newline_ = (firstLf > pos && bytes[firstLf - 1] == '\r') ? "\r\n" : "\n";
     while (pos < bytes.size()) {
@@ -153,10 +258,12 @@ IniDocument::IniDocument(const std::string& bytes) {
     }
 }
 
-IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) {
+IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) const {
     Line line;
     line.text = std::move(text);
     line.eol = std::move(eol);
+    line.ansi = encoding_ == Encoding::Utf8 && !IsValidUtf8(line.text);
+    auto decode = [&line](const std::string& bytes) { return line.ansi ? AnsiToWide(bytes) : Utf8ToWide(bytes); };
     const std::string& s = line.text;
     size_t b = 0;
     while (b < s.size() && IsBlankByte(s[b])) ++b;
@@ -173,7 +280,7 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) {
         if (close != std::string::npos) {
             line.kind = Kind::Section;
             line.nameBytes = TrimBytes(s, b + 1, close);
-            line.name = Utf8ToWide(line.nameBytes);
+            line.name = decode(line.nameBytes);
             line.folded = Fold(line.name);
             return line;
         }
@@ -185,22 +292,27 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) {
         return line;
     }
     line.kind = Kind::Key;
-    line.name = Utf8ToWide(line.nameBytes);
+    line.name = decode(line.nameBytes);
     line.folded = Fold(line.name);
     if (eq != std::string::npos) {
         line.hasValue = true;
-        line.value = Utf8ToWide(TrimBytes(s, eq + 1, s.size()));
+        line.value = decode(TrimBytes(s, eq + 1, s.size()));
     }
     return line;
 }
 
 std::string IniDocument::Bytes() const {
-    std::string out = bom_;
+    std::string text;
     for (const auto& l : lines_) {
-        out += l.text;
-        out += l.eol;
+        text += l.text;
+        text += l.eol;
     }
-    return out;
+    switch (encoding_) {
+    case Encoding::Utf16Le: return kUtf16LeBom + TextToUtf16(text, false) + oddByte_;
+    case Encoding::Utf16Be: return kUtf16BeBom + TextToUtf16(text, true) + oddByte_;
+    case Encoding::Utf8: break;
+    }
+    return bom_ + text;
 }
 
 size_t IniDocument::FindSection(const std::wstring& folded) const {
@@ -224,7 +336,7 @@ bool IniDocument::FindValue(const std::wstring& section, const std::wstring& key
         if (l.kind != Kind::Key || l.folded != k) continue;
         if (!l.hasValue) return false;
         value = l.value;
-        if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"')
+        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return true;
     }
@@ -247,6 +359,13 @@ std::vector<std::wstring> IniDocument::Keys(const std::wstring& section) const {
         if (l.kind == Kind::Key) AddFirstSpelling(l.name, l.folded, names, seen);
     }
     return names;
+}
+
+bool IniDocument::KeyExists(const std::wstring& section, const std::wstring& key) const {
+    const std::wstring k = Fold(key);
+    for (const auto& name : Keys(section))
+        if (Fold(name) == k) return true;
+    return false;
 }
 
 void IniDocument::EnsureLastLineEnded() {
@@ -276,7 +395,7 @@ bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key,
         if (l.kind != Kind::Key && l.kind != Kind::Junk) continue;
         insertAt = i + 1;
         if (l.kind == Kind::Key && l.folded == k) {
-            l = ParseLine(l.nameBytes + "=" + valueBytes, l.eol);
+            l = ParseLine(RewrittenKeyLine(l, value), l.eol);
             return true;
         }
     }
@@ -284,6 +403,18 @@ bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key,
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
                   ParseLine(WideToUtf8(name) + "=" + valueBytes, newline_));
     return true;
+}
+
+std::string IniDocument::RewrittenKeyLine(const Line& line, const std::wstring& value) const {
+    if (!line.ansi) return line.nameBytes + "=" + WideToUtf8(value);
+    // The line stays in the code page of the program that wrote it, as long as it reads back as
+    // written: ANSI bytes that form valid UTF-8 (such as "Ã©") would read as other characters.
+    std::string ansiValue;
+    if (TryWideToAnsi(value, ansiValue)) {
+        std::string text = line.nameBytes + "=" + ansiValue;
+        if (IsAscii(text) || !IsValidUtf8(text)) return text;
+    }
+    return WideToUtf8(line.name) + "=" + WideToUtf8(value);
 }
 
 bool IniDocument::DeleteKey(const std::wstring& section, const std::wstring& key) {
@@ -393,10 +524,7 @@ bool TIniFile::SectionExists(const std::wstring& Section) const {
 }
 
 bool TIniFile::ValueExists(const std::wstring& Section, const std::wstring& Ident) const {
-    const std::wstring k = Fold(Ident);
-    for (const auto& name : ReadSection(Section))
-        if (Fold(name) == k) return true;
-    return false;
+    return Load().KeyExists(Section, Ident);
 }
 
 std::vector<std::wstring> TIniFile::ReadSection(const std::wstring& Section) const {

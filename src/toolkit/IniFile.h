@@ -5,9 +5,16 @@
 // system code page would corrupt the settings the program does not touch.
 //
 // Rules: section and key names are compared without regard to case; names and values lose their
-// surrounding blanks; a value read loses one pair of surrounding double quotes; lines starting with
-// ';' are comments; when a section or a key appears twice, the first one is used. A line holding
-// only a name (no '=') lists that key but gives it no value.
+// surrounding blanks; a value read loses one pair of surrounding double or single quotes; lines
+// starting with ';' are comments; when a section or a key appears twice, the first one is used. A
+// line holding only a name (no '=') lists that key but gives it no value.
+//
+// Encodings: a file that starts with the UTF-16 byte-order mark (FF FE, or FE FF) is UTF-16 in
+// that byte order throughout, and is written back so. Any other file is read line by line: a line
+// that is valid UTF-8 is UTF-8, any other line is in the system's ANSI code page, as Windows reads
+// a file without a byte-order mark and as older programs wrote it. Each line stays in one
+// encoding: a rewritten ANSI line stays ANSI when the new text has an exact ANSI form that cannot
+// read as UTF-8, and is otherwise written whole (its name too) in UTF-8; new lines are UTF-8.
 #include <string>
 #include <vector>
 
@@ -21,7 +28,7 @@ bool TryParseIniReal(const std::wstring& text, double& value);
 std::wstring FormatIniReal(double value);
 
 // The bytes of one INI file, parsed, edited and written back in memory. Editing keeps the file's
-// line-ending style and a UTF-8 byte-order mark; a new key goes after the last key of its section
+// line-ending style, its byte-order mark and its UTF-16 encoding; a new key goes after the last key of its section
 // (before the blank lines that end it), a new section at the end of the file after a blank line.
 class IniDocument {
 public:
@@ -36,6 +43,8 @@ public:
     std::vector<std::wstring> Sections() const;
     // Key names of the section in file order, each once (also those without a value).
     std::vector<std::wstring> Keys(const std::wstring& section) const;
+    // Listed in its section, also with an empty value or none.
+    bool KeyExists(const std::wstring& section, const std::wstring& key) const;
 
     // false, and nothing changed, when the text cannot be stored as one line: an empty name, a
     // line break or NUL anywhere, ']' in the section name, '=' in the key name or a key name that
@@ -48,10 +57,14 @@ public:
 
 private:
     enum class Kind { Blank, Comment, Section, Key, Junk };
+    enum class Encoding { Utf8, Utf16Le, Utf16Be };
     struct Line {
-        std::string text;  // without its line ending
+        // Without its line ending. In a UTF-16 file, UTF-8 that also carries unpaired surrogates
+        // (as 3-byte sequences), so that the file's code units come back exactly.
+        std::string text;
         std::string eol;   // "\r\n", "\n", or empty for a last line without one
         Kind kind = Kind::Blank;
+        bool ansi = false;  // text (and nameBytes) in the ANSI code page
         std::wstring name;    // section or key name as written, trimmed
         std::wstring folded;  // name for comparisons
         std::string nameBytes;
@@ -59,13 +72,18 @@ private:
         std::wstring value;  // trimmed
     };
 
-    static Line ParseLine(std::string text, std::string eol);
+    Line ParseLine(std::string text, std::string eol) const;
+    // The line of an existing key with a new value, in one encoding.
+    std::string RewrittenKeyLine(const Line& line, const std::wstring& value) const;
     // Index of the first header of the section, or npos.
     size_t FindSection(const std::wstring& folded) const;
     size_t SectionEnd(size_t header) const;
     void EnsureLastLineEnded();
 
+    Encoding encoding_ = Encoding::Utf8;
     std::string bom_;
+    // A UTF-16 file of odd length: its last byte, which is no code unit, written back after the rest.
+    std::string oddByte_;
     std::vector<Line> lines_;
     std::string newline_ = "\r\n";
 };

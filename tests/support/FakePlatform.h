@@ -48,6 +48,8 @@ public:
     int dialogAnswer = tk::mrOk;
     // Runs while a ShowMessage box is open, as the nested message loop runs other events.
     std::function<void()> whileShowMessage;
+    // Runs while a MessageDlg box is open, before it answers.
+    std::function<void()> whileMessageDlg;
     tk::LocalTime now{};
     std::wstring hostName = L"localhost";
     int screenWidth = 1920, screenHeight = 1080;
@@ -75,6 +77,7 @@ public:
     int MessageDlg(const std::wstring& text, tk::MsgDlgType type, unsigned buttons, unsigned defaultButton) override {
         dialogs.push_back({text, type, buttons, defaultButton});
         Note(journal, L"MESSAGEDLG " + text);
+        if (whileMessageDlg) whileMessageDlg();
         if (dialogAnswers.empty()) return dialogAnswer;
         const int answer = dialogAnswers.front();
         dialogAnswers.pop_front();

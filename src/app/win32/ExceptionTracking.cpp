@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/Form.h"
 
 // The fault guard works on the frame-based structured exception handling of 32-bit Windows
@@ -72,6 +73,7 @@ struct TFaultGuard {
     EXCEPTION_REGISTRATION_RECORD record;  // first: the system hands its address to GuardHandler
     void* resume[5];                       // __builtin_setjmp buffer
     TFaultGuard* outer;
+    const tk::FaultCleanup* cleanupMark;  // the clean-ups pending when the guard was armed
     bool recovering;
     DWORD code;
     ULONG_PTR access;
@@ -116,6 +118,9 @@ extern "C" [[noreturn]] __attribute__((used)) void CorvaneResumeAfterFault() {
     guard->trace.count = 0;
     _Unwind_Backtrace(&AddFrame, &guard->trace);
     if (guard->trace.count <= 1) guard->trace.count = FramesFromChain(guard->eip, guard->ebp, guard->trace.frames);
+    // The frames about to be skipped still hold their clean-ups' objects: run them here, while
+    // the stack above is intact, so that a modal loop or a dialog they held is put right.
+    tk::RunFaultCleanupsAbove(guard->cleanupMark);
     // System frames between the guard and the fault run their termination handlers and leave the
     // handler chain.
     RtlUnwind(&guard->record, nullptr, nullptr, nullptr);
@@ -149,6 +154,7 @@ EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* record, PVOID frame, 
 // true: the handler returned; false: it faulted and the guard's fault fields are filled.
 __attribute__((noinline)) bool ArmAndCall(const std::function<void()>& handler, TFaultGuard& guard) {
     guard.outer = tInnermostGuard;
+    guard.cleanupMark = tk::InnermostFaultCleanup();
     guard.record.Next = HandlerChain();
     guard.record.Handler = &GuardHandler;
     tInnermostGuard = &guard;

@@ -24,7 +24,8 @@ void RecordThrowStack(const void* exceptionObject, size_t skip) noexcept;
 // EAccessViolation or EDivByZero, with the stack of the fault recorded for the exception's log;
 // system code that handles its own faults keeps doing so. The frames between the guard and the
 // fault are left without running their destructors, as the program is meant to go on after
-// the fault is reported. C++ exceptions pass through unchanged.
+// the fault is reported; the tk::FaultCleanup objects of those frames run before the jump.
+// C++ exceptions pass through unchanged.
 void RunGuarded(const std::function<void()>& handler);
 
 // Writes the exception log of a structured exception that no handler took, with the stack

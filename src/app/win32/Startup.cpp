@@ -40,6 +40,14 @@ void InstallMainWindowHooks() {
         chosen = ColorDialog1.Color;
         return true;
     };
+    hooks.executeOpenDialog = [](const std::wstring& filter, const std::wstring& defaultExt, std::wstring& fileName) {
+        tk::win::TOpenDialog dlgOpen;
+        dlgOpen.Filter = filter;
+        dlgOpen.DefaultExt = defaultExt;
+        if (!AwDialogs::ExecuteCentered(dlgOpen, nullptr, false)) return false;
+        fileName = dlgOpen.FileName;
+        return true;
+    };
     hooks.setForegroundWindow = [](tk::Form& form) {
         if (HWND h = tk::win::WindowHandle(form)) SetForegroundWindow(h);
     };

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "toolkit/win32/WinBinding.h"
+
 namespace {
 
 TInstanceBlock* InstBlockList = nullptr;
@@ -21,7 +23,8 @@ LRESULT __fastcall StdHookProc(THookMethod* method, int, int nCode, WPARAM wPara
     // Copied first: the method may release its own stub, whose method field then links the free list.
     THookMethod m = *method;
     THookMessage msg{nCode, static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam), 0};
-    m.Code(m.Data, msg);
+    // The hook runs inside the system's modal loop of a common dialog: a fault must be taken here.
+    tk::win::RunSystemCallback(nullptr, [&] { m.Code(m.Data, msg); });
     return msg.Result;
 }
 

@@ -33,6 +33,19 @@ dialogs::OuterSize FrameMeasure(const tk::Form& form, int clientWidth, int clien
     return dialogs::OuterSize{r.right - r.left, r.bottom - r.top};
 }
 
+int TextWidth(const std::wstring& text, const tk::TFont& font) {
+    HDC dc = GetDC(nullptr);
+    HFONT f = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.name.c_str());
+    HGDIOBJ old = SelectObject(dc, f);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
 TPoint DesktopOrigin() {
     return TPoint{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)};
 }
@@ -44,5 +57,6 @@ void InstallDialogsWindowLayer() {
         [](const tk::HtmlView& view, int width) { return tk::win::HtmlViewDocumentHeight(view, width); });
     dialogs::SetFrameMeasure(&FrameMeasure);
     dialogs::SetDesktopOrigin(&DesktopOrigin);
+    dialogs::SetTextWidthMeasure(&TextWidth);
     SetMenuKeyPress(&PressF10);
 }

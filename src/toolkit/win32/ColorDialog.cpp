@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "toolkit/win32/WinBinding.h"
@@ -45,7 +46,11 @@ TColorDialog::TColorDialog() {
     for (COLORREF& c : CustomColors) c = RGB(255, 255, 255);
 }
 
-UINT_PTR CALLBACK TColorDialog::Hook(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
+UINT_PTR CALLBACK TColorDialog::Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return GuardedWindowProc(&HookMessage, dialog, msg, wp, lp);
+}
+
+LRESULT TColorDialog::HookMessage(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
     if (msg == WM_INITDIALOG) {
         auto* self = reinterpret_cast<TColorDialog*>(reinterpret_cast<CHOOSECOLORW*>(lp)->lCustData);
         SetPropW(dialog, kDialogProp, self);
@@ -68,6 +73,36 @@ bool TColorDialog::RunDialog(HWND owner) {
     cc.lpfnHook = &TColorDialog::Hook;
     if (!ChooseColorW(&cc)) return false;
     Color = static_cast<TColor>(cc.rgbResult & 0xFFFFFF);
+    return true;
+}
+
+}  // namespace tk::win
+
+namespace tk::win {
+
+bool TOpenDialog::RunDialog(HWND owner) {
+    // The system wants the filter's pieces separated by NULs and ended by two.
+    std::wstring filter = Filter;
+    for (wchar_t& c : filter)
+        if (c == L'|') c = L'\0';
+    filter.append(2, L'\0');
+    std::vector<wchar_t> file(32768, L'\0');
+    FileName.copy(file.data(), std::min(FileName.size(), file.size() - 1));
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
+    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    if (HideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
+    if (PathMustExist) ofn.Flags |= OFN_PATHMUSTEXIST;
+    if (FileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
+    if (!GetOpenFileNameW(&ofn)) return false;
+    FileName = file.data();
     return true;
 }
 

@@ -3,6 +3,8 @@
 // src/dialogs/win32/AwDialogs.h works with, and the colour dialog.
 #include <windows.h>
 
+#include <string>
+
 #include "toolkit/Types.h"
 
 namespace tk::win {
@@ -38,6 +40,27 @@ protected:
 
 private:
     static UINT_PTR CALLBACK Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT HookMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+};
+
+}  // namespace tk::win
+
+namespace tk::win {
+
+// The file-open dialog (explorer style, resizable). Filter is "Description|Pattern" pairs joined
+// by "|"; FileName is the file chosen after a confirmed run.
+class TOpenDialog : public TCommonDialog {
+public:
+    std::wstring Filter;
+    std::wstring DefaultExt;  // without the dot
+    std::wstring InitialDir;  // empty: the system's choice
+    bool HideReadOnly = true;
+    bool PathMustExist = true;
+    bool FileMustExist = true;
+    std::wstring FileName;
+
+protected:
+    bool RunDialog(HWND owner) override;
 };
 
 }  // namespace tk::win

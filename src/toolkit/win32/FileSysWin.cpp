@@ -40,6 +40,11 @@ bool DirectoryExists(const std::wstring& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool CreateDir(const std::wstring& path) {
+    if (path.empty()) return false;
+    return CreateDirectoryW(path.c_str(), nullptr) || DirectoryExists(path);
+}
+
 bool RemoveFile(const std::wstring& path) {
     if (path.empty()) return false;
     if (DeleteFileW(path.c_str())) return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/Html.h"
 #include "toolkit/Platform.h"
 #include "toolkit/win32/BindingInternal.h"
@@ -40,6 +41,7 @@ HINSTANCE gInstance = nullptr;
 HWND gAppWindow = nullptr;
 bool gMainFormGone = false;
 bool gWait = false;
+void (*gPaintProbe)(const Control&) = nullptr;
 int gNextId = 1000;
 int gNextOrder = 0;
 
@@ -302,6 +304,7 @@ void WinPeer::Create(HWND parent) {
         case ControlKind::SpinEdit:
             cls = L"EDIT";
             style |= ES_AUTOHSCROLL;
+            if (k != ControlKind::SpinEdit && static_cast<const Edit&>(ctl).alignRight) style |= ES_RIGHT;
             ex |= WS_EX_CLIENTEDGE;
             break;
         case ControlKind::ComboBox: cls = L"COMBOBOX"; style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL; break;
@@ -327,6 +330,8 @@ void WinPeer::Create(HWND parent) {
         oldProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
     }
+    if ((k == ControlKind::Edit || k == ControlKind::StatusLine) && static_cast<const Edit&>(ctl).maxLength > 0)
+        SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(static_cast<const Edit&>(ctl).maxLength), 0);
     if (k == ControlKind::SpinEdit) {
         updown = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(gNextId++)), gInstance, nullptr);
@@ -797,38 +802,35 @@ public:
         HWND previous = GetActiveWindow();
         ThreadWindows tw{h, {}};
         EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&tw));
-        struct Restore {
-            ThreadWindows& tw;
-            ~Restore() {
-                for (HWND w : tw.disabled)
-                    if (IsWindow(w)) EnableWindow(w, TRUE);
-            }
-        };
-        {
-            Restore restore{tw};
-            if (f.Visible()) {
-                ShowWindow(h, SW_SHOW);
-                SetForegroundWindow(h);
-            } else {
-                f.SetVisible(true);
-            }
-            while (f.ModalResult() == 0) {
-                if (!IsWindow(h) || !f.Visible() || app.Terminated()) {
-                    f.SetModalResult(mrCancel);
-                    break;
-                }
-                MSG m;
-                BOOL r = GetMessageW(&m, nullptr, 0, 0);
-                if (r == 0 || r == -1) {
-                    PostQuitMessage(static_cast<int>(m.wParam));
-                    f.SetModalResult(mrCancel);
-                    break;
-                }
-                Dispatch(m);
-            }
+        // Also when the loop is left by an exception or a fault: the other windows must not stay
+        // disabled, nor the form visible with no loop behind it.
+        FaultCleanup restore([&] {
+            for (HWND w : tw.disabled)
+                if (IsWindow(w)) EnableWindow(w, TRUE);
+            if (f.ModalResult() == 0) f.SetModalResult(mrCancel);
+            f.SetVisible(false);
+            if (previous && previous != h && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
+        });
+        if (f.Visible()) {
+            ShowWindow(h, SW_SHOW);
+            SetForegroundWindow(h);
+        } else {
+            f.SetVisible(true);
         }
-        f.SetVisible(false);
-        if (previous && previous != h && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
+        while (f.ModalResult() == 0) {
+            if (!IsWindow(h) || !f.Visible() || app.Terminated()) {
+                f.SetModalResult(mrCancel);
+                break;
+            }
+            MSG m;
+            BOOL r = GetMessageW(&m, nullptr, 0, 0);
+            if (r == 0 || r == -1) {
+                PostQuitMessage(static_cast<int>(m.wParam));
+                f.SetModalResult(mrCancel);
+                break;
+            }
+            Dispatch(m);
+        }
         return f.ModalResult();
     }
 
@@ -995,6 +997,7 @@ void Gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to) {
 
 void DrawGradientButton(WinPeer& p, const DRAWITEMSTRUCT& di) {
     auto& gb = static_cast<GradientButton&>(p.ctl);
+    if (gPaintProbe) gPaintProbe(gb);
     const GradientButton::State* st = &gb.normal;
     if (!gb.Enabled() || (di.itemState & ODS_DISABLED))
         st = &gb.disabled;
@@ -1106,6 +1109,7 @@ void PaintBackground(WinPeer& p, HDC dc) {
 }
 
 void PaintGroupBox(WinPeer& p, HDC dc) {
+    if (gPaintProbe) gPaintProbe(p.ctl);
     RECT r;
     GetClientRect(p.hwnd, &r);
     FillRect(dc, &r, BrushFor(ColorToRGB(EffectiveColor(p.ctl))));
@@ -1137,13 +1141,16 @@ void PaintHtml(WinPeer& p, HDC dc) {
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
     HGDIOBJ old = SelectObject(mem, bmp);
+    FaultCleanup release([&] {
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+    });
     auto& hv = static_cast<HtmlView&>(p.ctl);
+    if (gPaintProbe) gPaintProbe(hv);
     HtmlPaint(mem, r, hv);
     if (hv.borderWhenFocused && GetFocus() == p.hwnd) FrameRect(mem, &r, BrushFor(RGB(0, 0, 0)));
     BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
 }
 
 void HtmlScrollBy(WinPeer& p, int dy) {
@@ -1241,7 +1248,7 @@ LRESULT FormMessage(WinPeer& p, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-LRESULT CALLBACK BoundWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT BoundMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     if (detail::HandleWaitCursor(msg, result)) return result;
     WinPeer* p = PeerOf(h);
@@ -1271,9 +1278,9 @@ LRESULT CALLBACK BoundWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(h, &ps);
+            FaultCleanup endPaint([&] { EndPaint(h, &ps); });
             if (k == ControlKind::HtmlView) PaintHtml(*p, dc);
             if (k == ControlKind::GroupBox) PaintGroupBox(*p, dc);
-            EndPaint(h, &ps);
             return 0;
         }
         case WM_SIZE:
@@ -1329,7 +1336,7 @@ LRESULT CALLBACK BoundWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT SubclassMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     WinPeer* p = PeerOf(h);
     if (!p || !p->oldProc) return DefWindowProcW(h, msg, wp, lp);
     WNDPROC old = p->oldProc;
@@ -1378,6 +1385,17 @@ LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             break;
     }
     return CallWindowProcW(old, h, msg, wp, lp);
+}
+
+// Every message of the binding's windows is handled under a guard of its own (see
+// GuardedWindowProc), so a fault while handling or painting one is reported at that level and
+// never jumps back past a modal loop that a handler further out is running.
+LRESULT CALLBACK BoundWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return GuardedWindowProc(&BoundMessage, h, msg, wp, lp);
+}
+
+LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return GuardedWindowProc(&SubclassMessage, h, msg, wp, lp);
 }
 
 LRESULT CALLBACK AppWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -1431,6 +1449,20 @@ bool HandleWaitCursor(UINT msg, LRESULT& result) {
 }  // namespace detail
 
 // ---- public functions --------------------------------------------------------------------------
+
+void RunSystemCallback(Control* sender, const std::function<void()>& body) {
+    detail::RunEvent(sender, body);
+}
+
+LRESULT GuardedWindowProc(LRESULT (*body)(HWND, UINT, WPARAM, LPARAM), HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    detail::RunEvent(ControlFromHandle(h), [&] { result = body(h, msg, wp, lp); });
+    return result;
+}
+
+void SetPaintProbeForTests(void (*probe)(const Control&)) {
+    gPaintProbe = probe;
+}
 
 COLORREF ColorToRGB(TColor c) {
     if (c == clNone) return GetSysColor(COLOR_WINDOW);

@@ -33,6 +33,8 @@
 // AwDialogs::ExecuteCentered (src/dialogs/win32/AwDialogs.h).
 #include <windows.h>
 
+#include <functional>
+
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 
@@ -74,6 +76,19 @@ void ProcessMessages();
 
 // The height the HTML view's document needs at the given width (screen DC).
 int HtmlViewDocumentHeight(const HtmlView& view, int width);
+
+// Runs a call the system makes into the program (a window procedure, a hook) as the message loop
+// runs an event handler: an exception, or a processor fault turned into one by
+// Application::handlerGuard, goes to the application-wide handler here. Nothing escapes into the
+// system's frames, and a fault is recovered from at this level, never past a modal loop that a
+// handler further out is running.
+void RunSystemCallback(Control* sender, const std::function<void()>& body);
+// One message of a window procedure so run; a message whose handling failed answers 0.
+LRESULT GuardedWindowProc(LRESULT (*body)(HWND, UINT, WPARAM, LPARAM), HWND h, UINT msg, WPARAM wp, LPARAM lp);
+
+// For tests: called with the control before each painting of an HTML view, a group box or a
+// gradient button (nullptr: none), so that a test can make painting fail.
+void SetPaintProbeForTests(void (*probe)(const Control&));
 
 // A Windows colour from a TColor (system colours resolved).
 COLORREF ColorToRGB(TColor c);

@@ -14,6 +14,7 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 #include "toolkit/Platform.h"
+#include "toolkit/win32/WinBinding.h"
 
 namespace tk {
 namespace {
@@ -160,19 +161,17 @@ private:
     std::wstring address_;
 };
 
-LRESULT CALLBACK SocketWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT SocketMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg >= kFirstSocketMessage && msg <= kLastSocketMessage) {
         auto* impl = reinterpret_cast<WinSockEngine::Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (impl) {
-            try {
-                impl->OnSocketMessage(msg, wp, lp);
-            } catch (...) {
-                GetPlatform().DebugOutput(L"Socket event: unknown exception");
-            }
-        }
+        if (impl) impl->OnSocketMessage(msg, wp, lp);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK SocketWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return win::GuardedWindowProc(&SocketMessage, hwnd, msg, wp, lp);
 }
 
 }  // namespace

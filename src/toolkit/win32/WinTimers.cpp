@@ -66,12 +66,16 @@ private:
 
 TimerBinding gTimers;
 
-LRESULT CALLBACK TimerWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TimerMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_TIMER) {
         gTimers.Tick(wp);
         return 0;
     }
     return DefWindowProcW(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK TimerWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return GuardedWindowProc(&TimerMessage, h, msg, wp, lp);
 }
 
 }  // namespace

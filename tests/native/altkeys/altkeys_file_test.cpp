@@ -35,7 +35,7 @@ protected:
         char templ[] = "/tmp/corvane-altkeys-XXXXXX";
         ASSERT_NE(mkdtemp(templ), nullptr);
         root_ = templ;
-        file_ = AltKeysFileName(Utf8ToWide(root_));
+        file_ = Utf8ToWide(root_) + L"\\AlternateKeysCodes.txt";
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
     void Put(const std::string& bytes) { ASSERT_TRUE(tk::fs::WriteFileReplace(file_, bytes)); }
@@ -51,12 +51,6 @@ protected:
     support::FakeMsgDlg messages_;
     support::ScopedMsgDlg installMessages_{messages_};
 };
-
-TEST_F(AltKeysFileTest, NameIsTheFolderAndTheFileNameOrEmpty) {
-    EXPECT_EQ(AltKeysFileName(L"C:\\Users\\u\\AppData\\Roaming\\Stellarium"),
-              L"C:\\Users\\u\\AppData\\Roaming\\Stellarium\\AlternateKeysCodes.txt");
-    EXPECT_EQ(AltKeysFileName(L""), L"");
-}
 
 TEST_F(AltKeysFileTest, MissingFileGetsTheNineteenDefaultLines) {
     list_.Add(L"old=entry");

@@ -97,6 +97,25 @@ TEST_F(AltKeysFormTest, FirstShowWritesTheDefaultsFillsTheListsAndSizesTheWindow
     EXPECT_EQ(f.Tag(), 1);
 }
 
+// The lists are filled before the settings are read, so a stored position selects its entry; the
+// stored mode decides the layout.
+TEST_F(AltKeysFormTest, FirstShowWithSettingsSelectsTheStoredEntryAndTheStoredMode) {
+    ASSERT_TRUE(tk::fs::WriteFileReplace(Utf8ToWide(root_) + L"\\Stellarium\\Corvane.INI",
+                                         "[Stellarium Ports and Keys]\r\nSlewAltKey_Index=2\r\n"
+                                         "Alt_Keys_Managed_By_Stellarium=1\r\n"));
+    TformMain& f = Make();
+    f.FormShow();
+
+    EXPECT_EQ(f.cmbSlewAltKey.ItemIndex(), 2);
+    EXPECT_EQ(f.cmbSlewAltKey.Text(), L"Zero key");
+    EXPECT_TRUE(f.mnuAltKeysManagedByStellarium.Checked());
+    EXPECT_FALSE(f.grpAltKeys.Visible());
+    EXPECT_EQ(f.grpPortNumbers.Left(), 50);
+    EXPECT_EQ(f.grpStellariumConfig.Width(), 404);
+    EXPECT_EQ(f.Width(), 469);
+    EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible());
+}
+
 TEST_F(AltKeysFormTest, ManagedByStellariumTwiceUnchecksEveryTimeAndLaysOutOnce) {
     TformMain& f = Make();
     f.Initialize();

@@ -1,6 +1,7 @@
 // The application-wide exception handler: the log, the "MODAL" rule, the question and the
 // shut-down it offers.
 #include "ExclogFakes.h"
+#include "bridge/Automation.h"
 #include "native/mainform/MainFormFakes.h"
 #include "toolkit/FileSys.h"
 
@@ -116,6 +117,45 @@ TEST_F(HandlerTest, ReachedByWhatEscapesAHandlerOnceTheWindowIsCreated) {
 
     EXPECT_EQ(ReadFile(LogName()), "EConvertError: 'x' is not a valid integer value\r\n");
     EXPECT_EQ(log.dialogs.size(), 1u);
+}
+
+// A fault that repeats on every poll tick reaches the handler again while its question (or the
+// closing note) waits in a nested message loop: each is logged, but only the open one asks.
+TEST_F(HandlerTest, AnExceptionWhileTheQuestionOrTheNoteIsOpenIsOnlyLogged) {
+    struct Case {
+        int answer;
+        bool duringNote;
+    } cases[] = {{tk::mrNo, false}, {tk::mrYes, false}, {tk::mrYes, true}};
+    for (const Case& c : cases) {
+        TformMain& f = Running();
+        tk::Application::Instance().ResetTerminated();
+        log.dialogs.clear();
+        log.shownMessages.clear();
+        log.dialogAnswer = c.answer;
+        int nested = 0;
+        auto again = [&] {
+            while (nested < 3) f.JclExceptionHandler(&f, EOleException(L"position read failed " + std::to_wstring(++nested)));
+        };
+        (c.duringNote ? log.whileShowMessage : log.whileMessageDlg) = again;
+        f.JclExceptionHandler(&f, EOleException(L"position read failed 0"));
+        log.whileShowMessage = nullptr;
+        log.whileMessageDlg = nullptr;
+
+        EXPECT_EQ(nested, 3) << c.answer;
+        EXPECT_EQ(ReadFile(LogName()), "EOleException: position read failed 3\r\n") << "each one is logged";
+        ASSERT_EQ(log.dialogs.size(), 1u) << c.answer;
+        EXPECT_NE(log.dialogs[0].text.find(L"position read failed 0"), std::wstring::npos);
+        const bool shutDown = c.answer != tk::mrNo;
+        EXPECT_EQ(log.shownMessages.size(), shutDown ? 1u : 0u);
+        EXPECT_EQ(tk::Application::Instance().Terminated(), shutDown);
+        EXPECT_EQ(f.Timer1.Enabled(), !shutDown);
+
+        // Once it has been answered, the next exception asks again.
+        tk::Application::Instance().ResetTerminated();
+        log.dialogAnswer = tk::mrNo;
+        f.JclExceptionHandler(&f, EOleException(L"position read failed again"));
+        EXPECT_EQ(log.dialogs.size(), 2u);
+    }
 }
 
 }  // namespace

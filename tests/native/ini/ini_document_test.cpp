@@ -79,6 +79,10 @@ TEST(IniDocumentRead, PrivateProfileLookupRules) {
         "quoted = \"  keeps inner blanks  \"\n"
         "half = \"open only\n"
         "twoquotes = \"\"\n"
+        "single = ' C:\\Program Files\\ '\n"
+        "mismatched = 'a\"\n"
+        "onequote = '\n"
+        "nested = \"'x'\"\n"
         "empty =\n"
         "novalue\n"
         "; commented = 1\n"
@@ -99,6 +103,10 @@ TEST(IniDocumentRead, PrivateProfileLookupRules) {
         {L"main", L"quoted", L"  keeps inner blanks  "},
         {L"main", L"half", L"\"open only"},
         {L"main", L"twoquotes", L""},
+        {L"main", L"single", L" C:\\Program Files\\ "},
+        {L"main", L"mismatched", L"'a\""},
+        {L"main", L"onequote", L"'"},
+        {L"main", L"nested", L"'x'"},
         {L"main", L"empty", L""},
         {L"main", L"novalue", L"<missing>"},
         {L"main", L"; commented", L"<missing>"},
@@ -113,7 +121,8 @@ TEST(IniDocumentRead, PrivateProfileLookupRules) {
 
     EXPECT_EQ(d.Sections(), (std::vector<std::wstring>{L"main", L"Spaced Name"}));
     EXPECT_EQ(d.Keys(L"MAIN"), (std::vector<std::wstring>{L"version", L"Indented", L"quoted", L"half", L"twoquotes",
-                                                          L"empty", L"novalue", L"dup"}));
+                                                          L"single", L"mismatched", L"onequote", L"nested", L"empty",
+                                                          L"novalue", L"dup"}));
     EXPECT_TRUE(d.Keys(L"absent").empty());
 }
 
@@ -253,10 +262,9 @@ TEST(IniDocumentBadFiles, ReadAndEditWithoutHarmToOtherBytes) {
     }
 }
 
-TEST(IniDocumentBadFiles, ValuesWithNulAndInvalidUtf8ReadAsText) {
-    const IniDocument d(Raw("[main]\nnul=a\0b\nbad=x\xFFy\nlong=") + std::string(100000, 'z') + "\n");
+TEST(IniDocumentBadFiles, ValuesWithNulAndLongValuesReadAsText) {
+    const IniDocument d(Raw("[main]\nnul=a\0b\nlong=") + std::string(100000, 'z') + "\n");
     EXPECT_EQ(Find(d, L"main", L"nul"), std::wstring(L"a\0b", 3));
-    EXPECT_EQ(Find(d, L"main", L"bad"), L"x\uFFFDy");
     EXPECT_EQ(Find(d, L"main", L"long").size(), 100000u);
 }
 

@@ -217,6 +217,26 @@ TEST_F(IniFileOnDisk, StellariumFileKeepsEveryUntouchedByte) {
     EXPECT_EQ(ini.ReadString(L"MAIN", L"version", L"Unknown"), L"0.15.1");
 }
 
+TEST_F(IniFileOnDisk, OlderProgramsFilesKeepTheirEncoding) {
+    // Written by an older program through the system: code page 1252, and UTF-16LE.
+    const std::string ansi = "[Text Settings]\r\nFolder=C:\\Users\\Jos\xE9\\Stellarium\r\nPort=1\r\n";
+    const std::string utf16("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0\xE9\0\r\0\n\0", 22);
+    Put(L"ansi.ini", ansi);
+    Put(L"utf16.ini", utf16);
+    TIniFile a(Path(L"ansi.ini")), u(Path(L"utf16.ini"));
+
+    EXPECT_EQ(a.ReadString(L"Text Settings", L"Folder", L""), L"C:\\Users\\José\\Stellarium");
+    a.WriteInteger(L"Text Settings", L"Port", 2);
+    EXPECT_EQ(Get(L"ansi.ini"), "[Text Settings]\r\nFolder=C:\\Users\\Jos\xE9\\Stellarium\r\nPort=2\r\n");
+
+    EXPECT_EQ(u.ReadString(L"A", L"K", L""), L"é");
+    EXPECT_EQ(u.ReadSections(), std::vector<std::wstring>{L"a"});
+    u.WriteString(L"a", L"n", L"Zoë");
+    u.DeleteKey(L"a", L"k");
+    EXPECT_EQ(Get(L"utf16.ini"), std::string("\xFF\xFE[\0a\0]\0\r\0\n\0n\0=\0Z\0o\0\xEB\0\r\0\n\0", 26));
+    EXPECT_EQ(u.ReadString(L"a", L"n", L""), L"Zoë");
+}
+
 TEST_F(IniFileOnDisk, WriteThatCannotBeDoneRaisesWithTheFileName) {
     const std::wstring missing = Path(L"NoFolder\\Corvane.INI");
     try {

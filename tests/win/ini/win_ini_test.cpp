@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Utils.h"
+#include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/IniFile.h"
@@ -139,6 +140,42 @@ TEST_F(WinIniFile, EditsKeepUntouchedBytesAndReadBack) {
     EXPECT_EQ(ini.ReadString(L"main", L"VERSION", L"Unknown"), L"0.15.1");
 
     EXPECT_THROW(TIniFile(Path(L"NoFolder\\Corvane.INI")).WriteInteger(L"a", L"b", 1), EIniFileException);
+}
+
+// Files the system's own profile functions wrote, as older programs did: in the ANSI code page, or
+// in UTF-16LE when the file began with its byte-order mark. The system must read what we write.
+TEST_F(WinIniFile, FilesTheSystemWroteKeepTheirEncodingBothWays) {
+    auto systemRead = [](const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+        wchar_t buf[256] = {};
+        GetPrivateProfileStringW(section, key, L"<missing>", buf, 256, file.c_str());
+        return std::wstring(buf);
+    };
+    const std::wstring ansiFile = Path(L"ansi.ini"), utf16File = Path(L"utf16.ini");
+    const std::wstring folder = L"C:\\Users\\José\\Stellarium", zoe = L"Zoë €";
+    std::string ansiFolder;
+    ASSERT_TRUE(tk::TryWideToAnsi(folder, ansiFolder)) << "ANSI code page " << GetACP();
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Text Settings", L"Folder", folder.c_str(), ansiFile.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Text Settings", L"Port", L"1", ansiFile.c_str()));
+    ASSERT_NE(Get(L"ansi.ini").find(ansiFolder), std::string::npos) << "the system wrote ANSI";
+
+    TIniFile ansi(ansiFile);
+    EXPECT_EQ(ansi.ReadString(L"Text Settings", L"Folder", L""), folder);
+    ansi.WriteInteger(L"Text Settings", L"Port", 2);
+    EXPECT_NE(Get(L"ansi.ini").find(ansiFolder), std::string::npos) << "untouched line kept its bytes";
+    ansi.WriteString(L"Text Settings", L"Folder", zoe);
+    EXPECT_EQ(systemRead(ansiFile, L"Text Settings", L"Folder"), zoe);
+    EXPECT_EQ(systemRead(ansiFile, L"Text Settings", L"Port"), L"2");
+
+    ASSERT_TRUE(fs::WriteFileReplace(utf16File, "\xFF\xFE"));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"a", L"k", L"Zoë 星", utf16File.c_str()));
+    TIniFile utf16(utf16File);
+    EXPECT_EQ(utf16.ReadString(L"A", L"K", L""), L"Zoë 星");
+    utf16.WriteString(L"a", L"n", L"'𝄞 Ω'");
+    utf16.WriteString(L"b", L"m", L"1");
+    EXPECT_EQ(systemRead(utf16File, L"a", L"k"), L"Zoë 星");
+    EXPECT_EQ(systemRead(utf16File, L"a", L"n"), L"𝄞 Ω") << "single quotes removed as the system removes them";
+    EXPECT_EQ(systemRead(utf16File, L"b", L"m"), L"1");
+    EXPECT_EQ(utf16.ReadString(L"a", L"n", L""), L"𝄞 Ω");
 }
 
 TEST(WinStandardFolder, RoamingApplicationDataWithoutTrailingBackslash) {

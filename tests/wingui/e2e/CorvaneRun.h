@@ -307,6 +307,13 @@ inline bool SelectAndConnectMount(HWND main, DWORD timeoutMs = 15000) {
     return WaitUntil([&] { return StatusLineStartingWith(main, L"Scope:") == L"Scope: connected"; }, timeoutMs);
 }
 
+// Where the program looks for Stellarium's user-data folder: %APPDATA%\Stellarium.
+inline std::wstring StellariumUserFolder() {
+    wchar_t appData[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return L"";
+    return std::wstring(appData) + L"\\Stellarium";
+}
+
 // Stellarium's user-data folder as the program looks for it (%APPDATA%\Stellarium), with the
 // demo's config.ini (from CORVANE_SOURCE_DIR). Made when the prefix has none, and removed
 // afterwards so that other runs find the prefix as it was.
@@ -318,9 +325,8 @@ public:
     ~StellariumFolder() { Remove(); }
 
     void Prepare() {
-        wchar_t appData[MAX_PATH] = {};
-        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return;
-        const std::wstring folder = std::wstring(appData) + L"\\Stellarium";
+        const std::wstring folder = StellariumUserFolder();
+        if (folder.empty()) return;
         if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return;
         const char* source = std::getenv("CORVANE_SOURCE_DIR");
         std::string config = std::string(source ? source : ".") + "/demo/config.ini";

@@ -1,7 +1,8 @@
 // An exception that leaves a handler of the real Corvane.exe: with the slew port already taken,
 // listening on it fails while the program starts, and the application-wide handler writes the
 // exception log into Stellarium's user-data folder and asks whether to shut down. Answering No
-// keeps the program running.
+// keeps the program running. A mount whose every position read fails raises on every poll tick:
+// each is logged, but only one question is ever open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,19 @@ HWND OpenDialog(DWORD pid) {
     return s.found;
 }
 
+// The visible system dialogs of the process with this title.
+std::vector<HWND> OpenDialogs(DWORD pid, const std::wstring& title) {
+    std::vector<HWND> dialogs;
+    for (HWND h : TopLevelWindows(pid, title))
+        if (ClassOf(h) == L"#32770") dialogs.push_back(h);
+    return dialogs;
+}
+
+HWND DialogButton(HWND dialog, const std::wstring& caption) {
+    HWND b = FindChildByText(dialog, L"&" + caption);
+    return b ? b : FindChildByText(dialog, caption);
+}
+
 std::wstring ChildTextStartingWith(HWND parent, const std::wstring& prefix) {
     for (HWND h : Descendants(parent)) {
         const std::wstring t = WindowText(h);
@@ -84,12 +98,6 @@ std::wstring RestOfLine(const std::wstring& text, const std::wstring& marker) {
     rest = rest.substr(0, rest.find(L'\n'));
     if (!rest.empty() && rest.back() == L'\r') rest.pop_back();
     return rest;
-}
-
-std::wstring StellariumUserFolder() {
-    wchar_t appData[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return L"";
-    return std::wstring(appData) + L"\\Stellarium";
 }
 
 std::wstring Stamp(const SYSTEMTIME& t) {
@@ -203,12 +211,8 @@ TEST_F(CorvaneExceptionEndToEnd, ASocketErrorAtStartIsLoggedWithItsStackAndNoKee
     EXPECT_LT(opening, initializing) << "no frame of the port's opening inside Initialize";
     EXPECT_LT(initializing, static_cast<long>(log.size())) << "no frame of Initialize";
 
-    auto button = [&](const std::wstring& caption) {
-        HWND b = FindChildByText(question, L"&" + caption);
-        return b ? b : FindChildByText(question, caption);
-    };
-    HWND no = button(L"No");
-    ASSERT_TRUE(no && button(L"Yes")) << DescribeContents(question);
+    HWND no = DialogButton(question, L"No");
+    ASSERT_TRUE(no && DialogButton(question, L"Yes")) << DescribeContents(question);
     ASSERT_TRUE(Click(no));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 5000)) << "the question stays open";
 
@@ -220,6 +224,89 @@ TEST_F(CorvaneExceptionEndToEnd, ASocketErrorAtStartIsLoggedWithItsStackAndNoKee
     EXPECT_TRUE(IsWindowVisible(main)) << "the main window went away after No";
     const HWND other = OpenDialog(program_.Pid());
     EXPECT_EQ(other, nullptr) << "a message after No: " << DescribeContents(other);
+}
+
+TEST_F(CorvaneExceptionEndToEnd, AMountThatFailsEveryPositionReadAsksOneQuestionAtATime) {
+    stellariumFolder_.Prepare();
+    const std::wstring folder = StellariumUserFolder();
+    ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
+        << "another program keeps listening on the ports 10000, 10002 or 10003";
+    const std::wstring simLog = TempFileName(L"corvane-failing-reads");
+    struct RemoveSimLog {
+        const std::wstring& path;
+        ~RemoveSimLog() { DeleteFileW(path.c_str()); }
+    } removeSimLog{simLog};
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    ASSERT_TRUE(program_.Start({{L"CORVANE_SIM_LOG", simLog},
+                                {L"CORVANE_SIM_CHOOSE", L"Corvane.SimTelescope"},
+                                {L"CORVANE_SIM_FAIL_POSITION", L"1"}}));
+    HWND main = WaitForMainWindow(program_, 30000);
+    ASSERT_NE(main, nullptr) << DescribeTopLevel(program_.Pid());
+    ASSERT_TRUE(WaitUntil([&] { return HasStatusLine(main, L"Socket: Listening for slew..."); }, 10000));
+    ASSERT_TRUE(SelectAndConnectMount(main)) << "the simulator could not be chosen and connected";
+
+    // With Stellarium connected, every poll tick reads the position, and every read fails.
+    StellariumClient stellarium;
+    ASSERT_TRUE(stellarium.Connect(kSlewPort));
+    const ULONGLONG failingSince = GetTickCount64();
+    std::vector<HWND> questions;
+    ASSERT_TRUE(WaitUntil([&] { return !(questions = OpenDialogs(program_.Pid(), L"Error")).empty(); }, 10000))
+        << "no question; the program shows " << DescribeTopLevel(program_.Pid());
+    const HWND question = questions.front();
+    EXPECT_EQ(RestOfLine(ChildTextStartingWith(question, L"Error message: "), L"Error message: "),
+              L"Simulated mount cannot read its position")
+        << DescribeContents(question);
+    const int readsBefore = CountLines(ReadSimLog(simLog), "GET Declination");
+    Sleep(static_cast<DWORD>(10000 - std::min<ULONGLONG>(10000, GetTickCount64() - failingSince)));
+
+    EXPECT_GE(CountLines(ReadSimLog(simLog), "GET Declination"), readsBefore + 10)
+        << "the poll ticks go on reading while the question is open";
+    EXPECT_EQ(OpenDialogs(program_.Pid(), L"Error").size(), 1u)
+        << "after 10 s of failing reads: " << DescribeTopLevel(program_.Pid());
+    EXPECT_TRUE(IsWindow(question)) << "the first question stays the one open";
+    // The program still answers on its ports: a goto reaches the mount.
+    ASSERT_TRUE(stellarium.SendGoto(4.0, 30.0));
+    EXPECT_TRUE(WaitUntil([&] { return CountLines(ReadSimLog(simLog), "CALL SlewToCoordinatesAsync") == 1; }, 5000))
+        << "the goto did not reach the mount while the question was open";
+
+    // No: the program goes on, and the next failing tick asks again, once.
+    ASSERT_TRUE(Click(DialogButton(question, L"No"))) << DescribeContents(question);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }, 5000)) << "the question stays open";
+    HWND next = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            questions = OpenDialogs(program_.Pid(), L"Error");
+            next = questions.empty() ? nullptr : questions.front();
+            return next != nullptr || !program_.Running();
+        },
+        10000))
+        << "no question after No; the program shows " << DescribeTopLevel(program_.Pid());
+    ASSERT_TRUE(program_.Running()) << "the program ended after No";
+    EXPECT_TRUE(IsWindowVisible(main));
+    Sleep(1500);
+    EXPECT_EQ(OpenDialogs(program_.Pid(), L"Error").size(), 1u) << DescribeTopLevel(program_.Pid());
+
+    // Yes: the closing note, and the program ends once it is acknowledged.
+    ASSERT_TRUE(Click(DialogButton(next, L"Yes"))) << DescribeContents(next);
+    HWND note = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<HWND> notes = OpenDialogs(program_.Pid(), L"Corvane");
+            note = notes.empty() ? nullptr : notes.front();
+            return note != nullptr;
+        },
+        5000))
+        << "no closing note; the program shows " << DescribeTopLevel(program_.Pid());
+    EXPECT_NE(ChildTextStartingWith(note, L"Simulated mount cannot read its position").find(L"Corvane will now shutdown."),
+              std::wstring::npos)
+        << DescribeContents(note);
+    EXPECT_TRUE(OpenDialogs(program_.Pid(), L"Error").empty()) << "a question beside the closing note";
+    ASSERT_TRUE(Click(DialogButton(note, L"OK"))) << DescribeContents(note);
+    EXPECT_EQ(WaitForSingleObject(program_.Handle(), 10000), WAIT_OBJECT_0) << "the program runs on after Yes";
+
+    GetLocalTime(&after);
+    for (const std::wstring& name : LogNamesBetween(folder, before, after)) DeleteFileW(name.c_str());
 }
 
 }  // namespace

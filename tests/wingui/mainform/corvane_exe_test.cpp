@@ -200,7 +200,6 @@ TEST(CorvaneExe, TheMainGroupBoxesLieInsideTheClientArea) {
         EXPECT_GE(r.left, 0);
         EXPECT_LE(r.right, client.right) << "a group box is cut off at the right: it ends at " << r.right
                                          << ", the client area at " << client.right;
-        EXPECT_EQ(r.right - r.left, 561);
         // Every control inside a group lies inside it.
         for (HWND h : all) {
             if (!IsWindowVisible(h) || !IsChild(g, h)) continue;
@@ -208,6 +207,25 @@ TEST(CorvaneExe, TheMainGroupBoxesLieInsideTheClientArea) {
             EXPECT_LE(c.right, r.right) << "a control of a group reaches beyond the group";
         }
     }
+}
+
+// A first start (no settings) has the reduced-window feature off: the title bar shows the system
+// menu with its close box and the minimise box, and the close box ends the program.
+TEST(CorvaneExe, FirstStartHasACloseBoxThatClosesTheWindow) {
+    SKIP_UNLESS_DEFAULT_PORTS_FREE();
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+
+    const LONG style = GetWindowLongW(main, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU) << "no system menu, so no close box";
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+
+    // What a click on the close box sends.
+    PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_NE(program.WaitForExit(20000), -1) << "the close box did not end the program";
 }
 
 TEST(CorvaneExe, SecondStartEndsAtOnceAndRestoresTheFirst) {

@@ -1,0 +1,128 @@
+// Ending the program: the confirmed close with its clean-up, the forced shut-down, the reduced
+// menu left after the INI files were deleted, and the Help menu.
+#include <functional>
+
+#include "app/Datamodule.h"
+#include "app/ExceptionLog.h"
+#include "app/Main.h"
+#include "bridge/Ascom.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "stellarium_process/ProcessApi.h"
+#include "stellarium_process/uCloseProcess.h"
+#include "toolkit/FileSys.h"
+
+namespace {
+
+const std::wstring kShutdownCaption = L"Shutdown Corvane";
+
+int ShutdownQuestion(const std::wstring& text) {
+    return MsgQuestion(text, kShutdownCaption, 500);
+}
+
+// A clean-up step that fails is logged and the close goes on: a confirmed close must always
+// complete, or the status lines would go on saying "listening" for ports already closed.
+void CleanupStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        std::wstring logFileName;
+        LogException(e, logFileName, true);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void TformMain::mnuExitClick() {
+    Close();
+}
+
+void TformMain::FormClose(tk::TCloseAction& Action) {
+    try {
+        if (AscomTelescope) AscomTelescope->AbortSlew();
+    } catch (...) {
+    }
+
+    bool parked = true;
+    try {
+        if (AscomTelescope) parked = AscomTelescope->AtPark();
+    } catch (...) {
+        parked = true;  // an unreadable park state skips the question
+    }
+    if (!parked &&
+        ShutdownQuestion(L"Corvane will now shutdown but ASCOM reports that the mount is not parked. <br><br> "
+                         L"If it's currently in process of parking, you should wait until fully parked before "
+                         L"continuing. <br><br> Continue now?") != dlBUTTON_YES) {
+        Action = tk::TCloseAction::None;
+        return;
+    }
+
+    const std::wstring confirmation =
+        std::wstring(L"Corvane will now shutdown. <br><br> ") +
+        L"It is essential that you make sure that your mount is not tracking or slewing.<br><br>" +
+        L"In unusual circumstances, Corvane may not shutdown. " + L"In that case, use  \"Options | Force Shutdown\"  menu item" +
+        L"<br />" + L"Continue?";
+    if (ShutdownQuestion(confirmation) != dlBUTTON_YES) {
+        Action = tk::TCloseAction::None;
+        return;
+    }
+    ClosedownCleanup();
+}
+
+void TformMain::ClosedownCleanup() {
+    CleanupStep([this] {
+        Timer1.SetEnabled(false);
+        Timer2.SetEnabled(false);
+    });
+    CleanupStep([this] {
+        for (tk::ServerSocket* s : {&ServerSocketSlew, &ServerSocketSync, &ServerSocketCancel}) s->Close();
+    });
+    FIsClientConnected = false;
+    CleanupStep([this] { CheckPortsAndUncheckUseIfAConflict(); });
+    CleanupStep([this] { CheckPrimaryKeysAndUncheckUseIfAConflict(); });
+    CleanupStep([this] { CheckAlternateKeysAndUncheckUseIfAConflict(); });
+    if (!uCorvaneINIfileHasBeenDeleted) {
+        CleanupStep([this] { WriteCorvaneSettingsToINI(); });
+        CleanupStep([this] { WriteCorvaneOptionsToINI(); });
+    }
+    if (mnuAutoCloseStellarium.Checked()) CleanupStep([] { StopProcess(L"stellarium.exe"); });
+    CleanupStep([] {
+        if (AscomTelescope) AscomTelescope->SetConnected(false);
+    });
+}
+
+void TformMain::mnuForceShutdownClick() {
+    const std::wstring text =
+        std::wstring(L"Corvane will now be forced to shutdown. <br> ") +
+        L"Only use this option if a regular shutdown fails.<br><br>" + L"With a forced shutdown, Corvane DOES NO CHECKING " +
+        L" OR CLEANUP of Stellarium's or your mount's activities. " +
+        L"Only use this option if a regular shutdown fails.<br><br>" + L"As always, check that your mount is not slewing " +
+        L"and is properly parked.<br><br>" + L"After shutdown, you should consider re-booting the computer." +
+        L"<br />" + L"Continue?";
+    if (MsgQuestion(text, L"Force Corvane to shutdown", 500) != dlBUTTON_YES) throw EAbort(L"");
+    Timer1.SetEnabled(false);
+    Timer2.SetEnabled(false);
+    tk::Application::Instance().Terminate();
+}
+
+void TformMain::ForceExit() {
+    for (tk::MenuItem* m : {&mnuExit, &mnuHelp, &mnuForceShutdown}) m->SetVisible(true);
+    for (tk::MenuItem* m : {&mnuOptions, &mnuAltKeys, &mnuDiagnostic}) m->SetVisible(false);
+    for (tk::GroupBox* g : {&grpAscom, &grpStartStellarium, &grpStellariumConfig}) g->SetVisible(false);
+}
+
+void TformMain::menuManualClick() {
+    const std::wstring guide = tk::GetPlatform().ProgramFolder() + L"corvane_user_guide.pdf";
+    if (tk::fs::FileExists(guide)) {
+        GetProcessApi().ShellOpen(guide, L"", L"", swShowNormal);
+        return;
+    }
+    MsgInformation(L"User manual file not found, try re-installing Corvane.", L"Manual Error", 320);
+}
+
+void TformMain::BindShutdownEvents() {
+    onClose = [this](tk::TCloseAction& action) { FormClose(action); };
+    mnuExit.onClick = [this] { mnuExitClick(); };
+    mnuForceShutdown.onClick = [this] { mnuForceShutdownClick(); };
+    menuManual.onClick = [this] { menuManualClick(); };
+}

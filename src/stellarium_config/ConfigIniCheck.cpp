@@ -1,0 +1,110 @@
+#include "stellarium_config/ConfigIniCheck.h"
+
+#include <exception>
+
+#include "stellarium_process/ProcessRules.h"
+#include "toolkit/Exceptions.h"
+
+const std::wstring sCHECK_LEGACY_TELESCOPES =
+    L"There are previous configurations that still exist in \nStellarium's config.ini that need to be fixed with "
+    L"the Update button.";
+const std::wstring sCHECK_TELESCOPECONTROL_OFF =
+    L"Stellarium has been run once  but needs to be configured for Corvane.\nStellarium's config.ini needs to be "
+    L"fixed with the Update button.";
+const std::wstring sCHECK_SLEW_ALT_KEY_MISSING = L"Slew Alternate key not properly configured.";
+const std::wstring sCHECK_SLEW_ALT_KEY_MISMATCH = L"Selected alternate slew key does not not match ini file.";
+const std::wstring sCHECK_SOLAR_HOUR_KEYS = L"Solar Alternate keys not properly configured.";
+
+namespace {
+
+const std::wstring kShortcuts = L"shortcuts";
+const std::wstring kTelescopes = L"telescopes";
+const std::wstring kAstro = L"astro";
+
+// Telescope entries that Stellarium kept in config.ini before its telescopes.json.
+const wchar_t* const kLegacyTelescopeKeys[] = {L"1", L"2", L"3", L"4", L"5", L"6",
+                                               L"7", L"8", L"9", L"0", L"1_ocular_1", L"1_ocular_0"};
+const wchar_t* const kLegacyAstroFlags[] = {L"flag_telescope_name", L"flag_telescopes"};
+const wchar_t* const kSolarHourKeys[] = {L"actionAdd_Solar_Hour", L"actionReturn_To_Current_Time",
+                                         L"actionSubtract_Solar_Hour"};
+
+std::wstring ReadValue(const tk::IniDocument& file, const std::wstring& section, const std::wstring& key) {
+    std::wstring value;
+    file.FindValue(section, key, value);
+    return value;
+}
+
+// A flag reads as set when it is "true" in any letter case or a whole number other than 0.
+bool FlagIsSet(const tk::IniDocument& file, const std::wstring& key) {
+    const std::wstring value = ReadValue(file, kAstro, key);
+    int number = 0;
+    if (tk::TryParseIniInteger(value, number)) return number != 0;
+    return AsciiUpperCase(value) == L"TRUE";
+}
+
+bool LegacyTelescopesExist(const tk::IniDocument& file) {
+    for (const wchar_t* key : kLegacyTelescopeKeys)
+        if (file.KeyExists(kTelescopes, key)) return true;
+    for (const wchar_t* key : kLegacyAstroFlags)
+        if (FlagIsSet(file, key)) return true;
+    return false;
+}
+
+// The slew shortcut must hold the chosen key code at the start of one of its blank-separated
+// words, in any letter case; being a text search, it lets "F1" pass a shortcut of "F10".
+std::wstring SlewAltKeyFinding(const tk::IniDocument& file, const TConfigIniCheckSettings& settings,
+                               bool& showBanner) {
+    const std::wstring digit = settings.slewPrimaryKey.substr(0, 1);
+    const std::wstring key = L"actionMove_Telescope_To_Selection_" + digit;
+    if (!file.KeyExists(kShortcuts, key)) {
+        showBanner = true;
+        return sCHECK_SLEW_ALT_KEY_MISSING;
+    }
+    const std::wstring code = settings.slewAltKeyCode ? settings.slewAltKeyCode() : std::wstring();
+    // Stellarium ignores a '#' or ';' tail, so a key code that stands only there binds nothing.
+    const std::wstring shortcut = StellariumValueText(ReadValue(file, kShortcuts, key));
+    if ((L" " + AsciiUpperCase(shortcut)).find(L" " + AsciiUpperCase(code)) == std::wstring::npos)
+        return sCHECK_SLEW_ALT_KEY_MISMATCH;
+    return {};
+}
+
+bool SolarHourKeysAsChosen(const tk::IniDocument& file, bool useDefaultKeys) {
+    for (const wchar_t* key : kSolarHourKeys)
+        if (file.KeyExists(kShortcuts, key) == useDefaultKeys) return false;
+    return true;
+}
+
+}  // namespace
+
+std::wstring StellariumValueText(const std::wstring& value) {
+    const std::wstring kept = value.substr(0, value.find_first_of(L"#;"));
+    const size_t first = kept.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return {};
+    return kept.substr(first, kept.find_last_not_of(L" \t") - first + 1);
+}
+
+TConfigIniCheck CheckConfigIni(const tk::IniDocument* file, const TConfigIniCheckSettings& settings) {
+    TConfigIniCheck check;
+    bool previousConfigExists = false;
+    std::wstring telescopeControl;
+    if (file) {
+        try {
+            telescopeControl = ReadValue(*file, L"plugins_load_at_startup", L"TelescopeControl");
+            previousConfigExists = LegacyTelescopesExist(*file);
+            if (settings.useSlewAltKey) check.sentence = SlewAltKeyFinding(*file, settings, check.showBanner);
+            if (!SolarHourKeysAsChosen(*file, settings.useDefaultSolarHourKeys)) {
+                check.showBanner = true;
+                check.sentence = sCHECK_SOLAR_HOUR_KEYS;
+            }
+        } catch (const std::exception& e) {
+            check.error = ExceptionMessage(e);
+        }
+    }
+    // Without the plug-in, or with telescopes of an older Stellarium in the way, nothing else
+    // can work: those findings outrank the keys.
+    if (previousConfigExists)
+        check.sentence = sCHECK_LEGACY_TELESCOPES;
+    else if (telescopeControl != L"true")
+        check.sentence = sCHECK_TELESCOPECONTROL_OFF;
+    return check;
+}

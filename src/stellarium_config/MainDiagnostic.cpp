@@ -1,0 +1,72 @@
+// The main window's configuration diagnostic: it gathers the settings from the controls and
+// hands them to the checks of Stellarium's files.
+#include <string>
+
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "app/MainHooks.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "stellarium_config/ConfigIniCheck.h"
+#include "stellarium_config/DiagnosticReport.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+#include "toolkit/Platform.h"
+
+namespace {
+
+// The key code of the description chosen in an alternate-key list. With nothing chosen the
+// lookup has no entry to go by and fails.
+std::wstring ChosenAltKeyCode(const tk::ComboBox& list) {
+    if (list.ItemIndex() < 0)
+        throw Exception(L"List index out of bounds (" + std::to_wstring(list.ItemIndex()) + L")");
+    return gAltKeyOptions ? gAltKeyOptions->Values(list.Text()) : std::wstring();
+}
+
+}  // namespace
+
+std::wstring TformMain::CheckStellariumINI(const std::wstring& sConfigFile) {
+    TConfigIniCheckSettings settings;
+    settings.useSlewAltKey = cbUseSlewAltKey.Checked();
+    settings.slewPrimaryKey = cmbSlewPrimaryKey.Text();
+    settings.useDefaultSolarHourKeys = mnuUseDefaultSolarHourKeys.Checked();
+    settings.slewAltKeyCode = [this] { return ChosenAltKeyCode(cmbSlewAltKey); };
+
+    TConfigIniCheck check;
+    if (tk::fs::FileExists(sConfigFile)) {
+        // A file that cannot be read reads as empty, as every INI read does.
+        std::string bytes;
+        tk::fs::ReadFileBytes(sConfigFile, bytes);
+        const tk::IniDocument file(bytes);
+        check = CheckConfigIni(&file, settings);
+    } else {
+        check = CheckConfigIni(nullptr, settings);
+    }
+    // The diagnostic shows the banner whatever "Hide Update Message" says.
+    if (check.showBanner) labUpdateStellariumNeeded.SetVisible(true);
+    if (!check.error.empty()) tk::GetPlatform().ShowMessage(check.error);
+    return check.sentence;
+}
+
+std::wstring TformMain::PerformDiagnosticReport() {
+    TDiagnosticChecks checks;
+    checks.configIni = [this](const std::wstring& configIni) { return CheckStellariumINI(configIni); };
+    const TDiagnosticReport r = BuildDiagnosticReport(uPathStellariumConfig, checks);
+    if (r.showBanner) labUpdateStellariumNeeded.SetVisible(true);
+    return r.report;
+}
+
+void TformMain::mnuDiagnosticClick() {
+    const std::wstring report = PerformDiagnosticReport();
+    if (report.empty()) {
+        labUpdateStellariumNeeded.SetVisible(false);
+        MsgReportNoBeep(sDIAGNOSTIC_ALL_CLEAR, sDIAGNOSTIC_CAPTION, 320);
+    } else {
+        MsgReportNoBeep(report, sDIAGNOSTIC_CAPTION, 550);
+    }
+}
+
+void TformMain::RunInitialDiagnostic() {
+    if (PerformDiagnosticReport().empty()) return;
+    labUpdateStellariumNeeded.SetVisible(true);
+    MsgInformation(sDIAGNOSTIC_STARTUP_ADVICE, sDIAGNOSTIC_CAPTION, 500);
+}

@@ -1,0 +1,209 @@
+#include "stellarium_config/TelescopesJson.h"
+
+#include <cmath>
+
+#include "app/Datamodule.h"
+#include "stellarium_process/ProcessRules.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Every telescope the program serves asks Stellarium to wait this long (in microseconds) before
+// it draws a reported position, and to connect as soon as it starts.
+constexpr int kTelescopeDelay = 500000;
+
+const json* Slot(const json& file, const std::wstring& key) {
+    if (!file.is_object()) return nullptr;
+    auto it = file.find(WideToUtf8(key));
+    return it != file.end() && it->is_object() ? &*it : nullptr;
+}
+
+// Members that are missing or of another type read as "", false and 0, so a slot a user edited by
+// hand gives findings instead of errors.
+std::wstring MemberText(const json* slot, const char* member) {
+    if (!slot) return L"";
+    auto it = slot->find(member);
+    return it != slot->end() && it->is_string() ? Utf8ToWide(it->get<std::string>()) : L"";
+}
+
+bool MemberFlag(const json* slot, const char* member) {
+    if (!slot) return false;
+    auto it = slot->find(member);
+    return it != slot->end() && it->is_boolean() && it->get<bool>();
+}
+
+double MemberNumber(const json* slot, const char* member) {
+    if (!slot) return 0;
+    auto it = slot->find(member);
+    if (it == slot->end() || !it->is_number()) return 0;
+    return it->is_number_float() ? std::trunc(it->get<double>()) : it->get<double>();
+}
+
+bool IsBlank(const std::wstring& s) {
+    return TrimBlanksAndControls(s).empty();
+}
+
+bool HoldsControl(const std::wstring& s) {
+    for (wchar_t c : s)
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return false;
+}
+
+bool HoldsBlankOrControl(const std::wstring& s) {
+    for (wchar_t c : s)
+        if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return false;
+}
+
+struct TCheckTexts {
+    const wchar_t* notConfigured;
+    const wchar_t* title;        // as in "<br> Telescope (Slew): "
+    const wchar_t* ownName;      // the name the slot must carry, upper-cased; empty for slew
+    const wchar_t* properName;   // the name as the sync and cancel findings quote it
+};
+
+const TCheckTexts& TextsOf(TTelescopeCommand command) {
+    static const TCheckTexts slew{L"<br>Stellarium has not been configured for slew.", L"Slew", L"", L""};
+    static const TCheckTexts sync{L"<br>Stellarium has not been configured for sync.", L"Sync", L"SYNC", L"Sync"};
+    static const TCheckTexts cancel{L"<br>Stellarium has not been configured for cancel.", L"Cancel", L"CANCEL",
+                                    L"Cancel"};
+    switch (command) {
+        case TTelescopeCommand::Sync: return sync;
+        case TTelescopeCommand::Cancel: return cancel;
+        case TTelescopeCommand::Slew: break;
+    }
+    return slew;
+}
+
+}  // namespace
+
+std::wstring TelescopeControlFileName(const std::wstring& stellariumFolder, const std::wstring& name) {
+    return tk::fs::ExcludeTrailingBackslash(stellariumFolder) + L"\\" + sTELESCOPES_JSON_FOLDER + L"\\" + name;
+}
+
+TJsonLoad LoadJsonObject(const std::wstring& fileName, json& value) {
+    if (!tk::fs::FileExists(fileName))
+        return tk::fs::DirectoryExists(fileName) ? TJsonLoad::Unreadable : TJsonLoad::Missing;
+    std::string bytes;
+    if (!tk::fs::ReadFileBytes(fileName, bytes)) return TJsonLoad::Unreadable;
+    json parsed = json::parse(bytes, nullptr, false);
+    if (parsed.is_discarded()) return TJsonLoad::NotJson;
+    if (!parsed.is_object()) return TJsonLoad::NotObject;
+    value = std::move(parsed);
+    return TJsonLoad::Loaded;
+}
+
+std::string ReadDeviceModelsVersion(const std::wstring& stellariumFolder) {
+    json models;
+    if (LoadJsonObject(TelescopeControlFileName(stellariumFolder, sDEVICE_MODELS_JSON_FILENAME), models) !=
+        TJsonLoad::Loaded)
+        return "";
+    auto it = models.find("version");
+    return it != models.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+bool StellariumWantsJsonVersion(const std::wstring& stellariumVersion) {
+    const std::wstring& v = stellariumVersion.empty() ? sUNKNOWN : stellariumVersion;
+    return v >= L"0.13";
+}
+
+void SetJsonVersionEntry(json& js, const std::string& pluginVersion, const std::wstring& stellariumVersion) {
+    if (!js.is_object()) js = json::object();
+    js.erase("version");
+    if (StellariumWantsJsonVersion(stellariumVersion)) js["version"] = pluginVersion;
+}
+
+void PutTelescopeEntry(json& js, const std::wstring& key, const TTelescopeEntry& entry) {
+    if (!js.is_object()) js = json::object();
+    json slot = json::object();
+    slot["host_name"] = WideToUtf8(entry.host);
+    slot["tcp_port"] = static_cast<long long>(std::trunc(entry.port));
+    slot["connection"] = AsciiUpperCase(entry.host) == L"LOCALHOST" ? "local" : "remote";
+    slot["equinox"] = entry.jnow ? "JNow" : "J2000";
+    slot["delay"] = kTelescopeDelay;
+    slot["name"] = WideToUtf8(entry.name);
+    slot["connect_at_startup"] = true;
+    js[WideToUtf8(key)] = std::move(slot);
+}
+
+std::string TelescopesJsonText(const json& js) {
+    return js.dump(4, ' ', true) + "\n";
+}
+
+bool WriteTelescopesJson(const std::wstring& stellariumFolder, const json& js) {
+    const std::wstring root = tk::fs::ExcludeTrailingBackslash(stellariumFolder);
+    const std::wstring modules = root + L"\\" + sTELESCOPES_MODULES_FOLDER;
+    const std::wstring control = modules + L"\\" + sTELESCOPES_TELESCOPECONTROL_FOLDER;
+    for (const std::wstring& folder : {modules, control})
+        if (!tk::fs::DirectoryExists(folder) && !tk::fs::CreateDir(folder)) return false;
+    return tk::fs::WriteFileReplace(TelescopeControlFileName(root, sTELESCOPES_JSON_FILENAME),
+                                    TelescopesJsonText(js.is_object() ? js : json::object()));
+}
+
+std::wstring TelescopeLabelError(const std::wstring& label) {
+    if (IsBlank(label))
+        return L"The Telescope Label is blank: Stellarium ignores a telescope without a name.<br>"
+               L"Please enter a label.";
+    if (label.find(L':') != std::wstring::npos)
+        return L"The Telescope Label must not contain ':' (Stellarium would take the telescope for an unknown "
+               L"type and not load it).<br>Please change the label.";
+    if (HoldsControl(label))
+        return L"The Telescope Label contains control characters (such as a tab).<br>Please retype the label.";
+    return L"";
+}
+
+std::wstring TelescopeHostError(const std::wstring& host) {
+    if (IsBlank(host))
+        return L"The Host is blank: Stellarium ignores a remote telescope without a host.<br>"
+               L"Please enter a host such as localhost.";
+    if (host.find(L':') != std::wstring::npos)
+        return L"The Host must not contain ':' (a port is set under Port Numbers).<br>Please change the host.";
+    if (HoldsBlankOrControl(host))
+        return L"The Host must not contain blanks: Stellarium could not connect to it.<br>Please change the host.";
+    return L"";
+}
+
+std::wstring TelescopeKeyError(const std::wstring& commandName, const std::wstring& key) {
+    if (key.size() == 1 && key[0] >= L'1' && key[0] <= L'9') return L"";
+    return L"The " + commandName + L" Primary Key must be one digit from 1 to 9.<br>Please choose it from the list.";
+}
+
+std::wstring CheckTelescopeEntry(TTelescopeCommand command, const std::wstring& fileName, const std::wstring& key,
+                                 double port, bool jnow) {
+    const TCheckTexts& t = TextsOf(command);
+    json file;
+    if (LoadJsonObject(fileName, file) != TJsonLoad::Loaded) return t.notConfigured;
+
+    const json* slot = Slot(file, key);
+    const std::wstring equinox = MemberText(slot, "equinox");
+    const bool connectAtStartup = MemberFlag(slot, "connect_at_startup");
+    const std::wstring connection = MemberText(slot, "connection");
+    const std::wstring host = MemberText(slot, "host_name");
+    const std::wstring name = MemberText(slot, "name");
+    const double tcpPort = MemberNumber(slot, "tcp_port");
+
+    const std::wstring lead = std::wstring(L"<br> Telescope (") + t.title + L"): ";
+    const std::wstring keyLead = lead + L"PrimaryKey ";
+    std::wstring r;
+    if (!connectAtStartup) r += lead + key + L" is not setup for connect at start up";
+    if (command == TTelescopeCommand::Slew && equinox != (jnow ? L"JNow" : L"J2000"))
+        r += keyLead + key + L" Equinox in Stellarium config.ini does not match Corvane. " +
+             L"Use the [Update Stellarium Configuration] button.";
+    if (host != L"localhost") r += keyLead + key + L" host name is: " + host + L" not 'localhost'. is that correct?";
+    if (host == L"localhost" && connection != L"local")
+        r += keyLead + key + L" connection must be set to local if host is 'localhost'";
+    if (host != L"localhost" && connection != L"remote")
+        r += keyLead + key + L" connection must be set to remote if host not 'localhost'";
+    const std::wstring upperName = AsciiUpperCase(name);
+    if (command == TTelescopeCommand::Slew) {
+        if (upperName == sSYNC_TELESCOPE_NAME) r += keyLead + key + L" appears to be setup for 'sync' not 'slew'";
+        if (upperName == sCANCEL_TELESCOPE_NAME) r += keyLead + key + L" appears to be setup for 'cancel' not 'slew'";
+    } else if (upperName != t.ownName) {
+        r += lead + key + L" appears to be setup for '" + name + L"' not '" + t.properName + L"'";
+    }
+    if (tcpPort != port) r += (command == TTelescopeCommand::Slew ? keyLead : lead) + key + L" has a mismatch of TCP ports ";
+    return r;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// A Stellarium user-data folder of the test's own, and the main window built headless over it
+// with the recording platform and the scripted message dialog.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "app/MainHooks.h"
+#include "native/mainform/MainFormFakes.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Form.h"
+
+namespace diagnostic_test {
+
+// config.ini as Stellarium writes it after an update with the slew alternate key F8 on Ctrl+1
+// and the default solar-hour keys.
+inline const std::string kConfigIniAsWritten =
+    "[astro]\n"
+    "flag_telescope_name                 = false\n"
+    "flag_telescopes                     = false\n"
+    "\n"
+    "[main]\n"
+    "version                             = 0.22.2\n"
+    "\n"
+    "[plugins_load_at_startup]\n"
+    "Oculars                             = true\n"
+    "TelescopeControl                    = true\n"
+    "\n"
+    "[shortcuts]\n"
+    "actionMove_Telescope_To_Selection_1 = Ctrl+1 F8\n";
+
+class StellariumFolder {
+public:
+    StellariumFolder() {
+        char dir[] = "/tmp/corvane-diagnostic-XXXXXX";
+        if (mkdtemp(dir)) root_ = dir;
+    }
+    ~StellariumFolder() {
+        if (!root_.empty()) std::filesystem::remove_all(root_);
+    }
+    // The folder as the program holds it.
+    std::wstring Path() const { return Utf8ToWide(root_); }
+    void Write(const std::string& relative, const std::string& bytes) const {
+        const std::filesystem::path p = std::filesystem::path(root_) / relative;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    void WriteConfigIni(const std::string& bytes) const { Write("config.ini", bytes); }
+    void WriteTelescopesJson() const { Write("modules/TelescopeControl/telescopes.json", "{\"version\": \"0.4.1\"}\n"); }
+
+private:
+    std::string root_;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mainform_test::ResetProgramWideVariables();
+        uHTMLfontColour = L"<font color=red>";
+        uPathStellariumConfig = folder.Path();
+        oldEngine_ = tk::SetSocketEngine(&sockets_);
+        form = std::make_unique<TformMain>();
+        // As the update leaves the window: slew on Ctrl+1 with F8, default solar-hour keys.
+        form->cmbSlewPrimaryKey.SetText(L"1");
+        form->cmbSlewAltKey.SetItems({L"Num Enter", L"F8 key"});
+        form->cmbSlewAltKey.SetItemIndex(1);
+        gAltKeyOptions->Add(L"Num Enter=Enter");
+        gAltKeyOptions->Add(L"F8 key=F8");
+        form->mnuUseDefaultSolarHourKeys.SetChecked(true);
+    }
+    void TearDown() override {
+        form.reset();
+        tk::SetSocketEngine(oldEngine_);
+        uPathStellariumConfig.clear();
+    }
+    bool Banner() const { return form->labUpdateStellariumNeeded.Visible(); }
+    std::wstring Wrapped(const std::wstring& text) const { return uHTMLfontColour + text + L"</font>"; }
+
+    StellariumFolder folder;
+    support::FakePlatform platform;
+    support::FakeMsgDlg messages;
+    std::unique_ptr<TformMain> form;
+
+private:
+    support::ScopedPlatform installPlatform_{platform};
+    support::ScopedMsgDlg installMessages_{messages};
+    mainform_test::FakeSocketEngine sockets_;
+    tk::SocketEngine* oldEngine_ = nullptr;
+};
+
+}  // namespace diagnostic_test

@@ -1,0 +1,80 @@
+// telescopes.json on a real Windows file system: the plug-in folders created one level at a time,
+// the replace of an existing file, and a file another program holds locked.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "stellarium_config/TelescopesJson.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+
+namespace {
+
+using nlohmann::json;
+
+class WinStellariumFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH] = {};
+        ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+        // A user name outside the system code page puts such letters in Stellarium's folder.
+        folder_ = std::wstring(temp) + L"Corvane Stellarium Zo\u00eb " + std::to_wstring(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    void TearDown() override {
+        tk::fs::SetBeforeReplaceHook(nullptr);
+        const std::wstring control = folder_ + L"\\modules\\TelescopeControl";
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((control + L"\\*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do DeleteFileW((control + L"\\" + fd.cFileName).c_str());
+            while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        RemoveDirectoryW(control.c_str());
+        RemoveDirectoryW((folder_ + L"\\modules").c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+    std::wstring File() const { return TelescopeControlFileName(folder_, L"telescopes.json"); }
+    std::string Bytes() const {
+        std::string bytes;
+        tk::fs::ReadFileBytes(File(), bytes);
+        return bytes;
+    }
+
+    std::wstring folder_;
+};
+
+TEST_F(WinStellariumFolder, WritesCreatesFoldersAndReplacesWhole) {
+    json js = {{"version", "0.4.1"}};
+    PutTelescopeEntry(js, L"8", TTelescopeEntry{L"localhost", 10001, true, L"Lunette C\u00e9leste"});
+    ASSERT_TRUE(WriteTelescopesJson(folder_ + L"\\", js));
+    json read;
+    ASSERT_EQ(LoadJsonObject(File(), read), TJsonLoad::Loaded);
+    EXPECT_EQ(read, js);
+
+    const std::string old = Bytes();
+    tk::fs::SetBeforeReplaceHook([](const std::wstring&) { return false; });
+    EXPECT_FALSE(WriteTelescopesJson(folder_, json{{"version", "0.5"}}));
+    EXPECT_EQ(Bytes(), old);
+    tk::fs::SetBeforeReplaceHook(nullptr);
+
+    js["version"] = "0.5";
+    ASSERT_TRUE(WriteTelescopesJson(folder_, js));
+    EXPECT_EQ(json::parse(Bytes()), js);
+}
+
+TEST_F(WinStellariumFolder, AFileHeldLockedIsUnreadableNotMissing) {
+    ASSERT_TRUE(WriteTelescopesJson(folder_, json{{"1", {{"name", "mine"}}}}));
+    HANDLE h = CreateFileW(File().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    json read;
+    EXPECT_EQ(LoadJsonObject(File(), read), TJsonLoad::Unreadable);
+    EXPECT_EQ(CheckTelescopeEntry(TTelescopeCommand::Slew, File(), L"1", 10001, false),
+              L"<br>Stellarium has not been configured for slew.");
+    CloseHandle(h);
+    EXPECT_EQ(LoadJsonObject(File(), read), TJsonLoad::Loaded);
+}
+
+}  // namespace
