@@ -11,12 +11,6 @@ using namespace e2e;
 
 constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
 
-std::wstring CodeFileName() {
-    wchar_t appData[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData))) return L"";
-    return std::wstring(appData) + L"\\Stellarium\\AlternateKeysCodes.txt";
-}
-
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
@@ -56,7 +50,7 @@ class AltKeysEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_.Prepare();
-        file_ = CodeFileName();
+        file_ = StellariumUserFolder() + L"\\AlternateKeysCodes.txt";
         // A code file of the prefix's own is put back afterwards.
         hadFile_ = GetFileAttributesW(file_.c_str()) != INVALID_FILE_ATTRIBUTES;
         original_ = ReadWholeFile(file_);
