@@ -11,16 +11,6 @@ using namespace e2e;
 
 constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
 
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(f);
-    return ok;
-}
-
 // The items of a combo box of another process.
 std::vector<std::wstring> ComboItems(HWND combo) {
     std::vector<std::wstring> items;
