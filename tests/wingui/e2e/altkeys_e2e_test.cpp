@@ -96,8 +96,14 @@ TEST_F(AltKeysEndToEnd, AUsersFileFillsTheListsAndStaysAsItIs) {
 TEST_F(AltKeysEndToEnd, ALockedFileIsReportedAndLeftAlone) {
     const std::string mine = "Pad Enter=Enter\r\n";
     ASSERT_TRUE(WriteWholeFile(file_, mine));
-    HANDLE lock = CreateFileW(file_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    // Closed also when the test stops early, or the folder could not be removed afterwards.
+    struct Lock {
+        HANDLE h;
+        ~Lock() {
+            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        }
+    } lock{CreateFileW(file_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    ASSERT_NE(lock.h, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000));
     ASSERT_TRUE(program_.Start({}));
     HWND message = WaitForTopLevel(program_.Pid(), L"Alternate Keys management", 30000);
@@ -108,7 +114,8 @@ TEST_F(AltKeysEndToEnd, ALockedFileIsReportedAndLeftAlone) {
     EXPECT_TRUE(WaitUntil([&] { return CombosHolding(main_, {L"Num Enter", L"+ key", L"Zero key", L"F8 key",
                                                              L"F9 key", L"Unshifted ~"}) == 3; },
                           10000));
-    CloseHandle(lock);
+    CloseHandle(lock.h);
+    lock.h = INVALID_HANDLE_VALUE;
     EXPECT_EQ(ReadWholeFile(file_), mine);
 }
 
