@@ -6,7 +6,9 @@
 //   - the position reports' interval against the poll interval over an idle minute; floor: a
 //     bare 500 ms SetTimer in this process over the same minute;
 //   - CPU of Corvane.exe while idle with the mount and a client connected;
-//   - resident memory (working set and its peak);
+//   - resident memory (working set and its peak); floor: a window program of the same toolchain
+//     and build that loads the same system libraries and does nothing else (corvane_floor.exe),
+//     and the same with an empty window alone;
 //   - process start to the first listening port; floor: start to exit of a program that does
 //     nothing.
 // It prints; it never fails. Usage: corvane_bench.exe [--gotos N] [--idle-seconds S]
@@ -223,6 +225,47 @@ double MeasureEmptyProcessMs() {
     return ms;
 }
 
+struct MemoryFigures {
+    bool known = false;
+    double workingSetMb = 0, peakMb = 0;
+};
+
+MemoryFigures MemoryOf(HANDLE process) {
+    MemoryFigures m;
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        m.known = true;
+        m.workingSetMb = counters.WorkingSetSize / 1048576.0;
+        m.peakMb = counters.PeakWorkingSetSize / 1048576.0;
+    }
+    return m;
+}
+
+// corvane_floor.exe (beside this program) once its window shows and has settled.
+MemoryFigures MeasureFloorWindow(bool bare) {
+    std::wstring cmd = L"\"" + BuildDir() + L"\\corvane_floor.exe\"" + (bare ? L" --bare" : L"");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return {};
+    const DWORD pid = pi.dwProcessId;
+    MemoryFigures m;
+    if (WaitUntil([&] { return !TopLevelWindows(pid, L"Corvane floor").empty(); }, 30000, 50)) {
+        Sleep(3000);
+        m = MemoryOf(pi.hProcess);
+    }
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return m;
+}
+
+std::string MemoryText(const MemoryFigures& m) {
+    return m.known ? Fmt2("%.1f MB / %.1f MB", m.workingSetMb, m.peakMb) : "unknown";
+}
+
 // A bare SetTimer at the poll interval on a thread of this process, ticking while the program
 // is measured: the timer jitter this machine and Wine allow.
 class TimerFloor {
@@ -373,6 +416,7 @@ int RunBenchmark(int gotos, int idleSeconds) {
     std::wstring simError;
     const Stats simCall = MeasureSimulatorCall(500, simError);
     const double emptyProcessMs = MeasureEmptyProcessMs();
+    const MemoryFigures floorWindow = MeasureFloorWindow(false), emptyWindow = MeasureFloorWindow(true);
     std::printf("\nFloors on this machine:\n");
     Line("loopback one way, median / p99", Fmt2("%.3f / %.3f ms", loopback.oneWayUs.median / 1000.0,
                                                 loopback.oneWayUs.p99 / 1000.0),
@@ -385,6 +429,8 @@ int RunBenchmark(int gotos, int idleSeconds) {
                           : std::string(simError.begin(), simError.end()),
          Fmt("%.0f calls", static_cast<double>(simCall.n)), "");
     Line("empty process, start to exit", Fmt("%.0f ms", emptyProcessMs), "", "");
+    Line("window + system libraries, WS / peak", MemoryText(floorWindow), "", "");
+    Line("empty window, WS / peak", MemoryText(emptyWindow), "", "");
     std::printf("\n");
 
     if (!WaitForFreePorts({10000, 10002, 10003}, 120000)) {
@@ -458,9 +504,7 @@ int RunBenchmark(int gotos, int idleSeconds) {
     const Stats interval = Summarize(gaps), deviation = Summarize(deviations);
     const Stats timerInterval = Summarize(timerGaps), timerDeviation = Summarize(timerDeviations);
 
-    PROCESS_MEMORY_COUNTERS mem{};
-    mem.cb = sizeof mem;
-    const bool memKnown = GetProcessMemoryInfo(program.Handle(), &mem, sizeof mem) != 0;
+    const MemoryFigures memory = MemoryOf(program.Handle());
 
     client.Close();
     program.Kill();
@@ -493,10 +537,16 @@ int RunBenchmark(int gotos, int idleSeconds) {
          std::string("< 1 % ") + Verdict(cpuKnown && cpuPercent < 1.0));
     Line("  the same, as Linux counts it", linuxKnown ? Fmt("%.3f %% of one core", linuxPercent) : "unknown", "",
          std::string("< 1 % ") + Verdict(linuxKnown && linuxPercent < 1.0));
-    Line("working set / peak",
-         memKnown ? Fmt2("%.1f MB / %.1f MB", mem.WorkingSetSize / 1048576.0, mem.PeakWorkingSetSize / 1048576.0)
-                  : "unknown",
-         "", "");
+    Line("working set / peak", MemoryText(memory),
+         floorWindow.known ? Fmt("%.1f MB (window+libs)", floorWindow.workingSetMb) : "unknown",
+         std::string("<= floor + 5 MB ") +
+             Verdict(memory.known && floorWindow.known && memory.workingSetMb <= floorWindow.workingSetMb + 5.0));
+    Line("  above the floor / the empty window",
+         memory.known && floorWindow.known && emptyWindow.known
+             ? Fmt2("%+.1f MB / %+.1f MB", memory.workingSetMb - floorWindow.workingSetMb,
+                    memory.workingSetMb - emptyWindow.workingSetMb)
+             : "unknown",
+         emptyWindow.known ? Fmt("%.1f MB (empty window)", emptyWindow.workingSetMb) : "unknown", "");
     Line("start -> first listening port", Fmt("%.0f ms", startupMs), Fmt("%.0f ms (empty process)", emptyProcessMs),
          "");
     std::fflush(stdout);

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Windows program and the benchmark, prepares the build's Wine prefix (with the
-# simulated mount registered) on a private Xvfb display, and runs corvane_bench.exe, which
-# starts Corvane.exe, drives it and prints each figure beside this machine's floor.
-# Arguments go to the benchmark (--gotos N, --idle-seconds S). CORVANE_BENCH_BUILD chooses the
-# build folder (default build/win). A benchmark prints; its figures never fail anything.
+# Builds the Windows program as users run it (Release) and the benchmark, prepares the build's
+# Wine prefix (with the simulated mount registered) on a private Xvfb display, and runs
+# corvane_bench.exe, which starts Corvane.exe, drives it and prints each figure beside this
+# machine's floor. Arguments go to the benchmark (--gotos N, --idle-seconds S).
+# CORVANE_BENCH_BUILD chooses the build folder (default build/release, which scripts/run-demo.sh
+# also uses). A benchmark prints; its figures never fail anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/setup.sh >/dev/null
-win="${CORVANE_BENCH_BUILD:-$root/build/win}"
+win="${CORVANE_BENCH_BUILD:-$root/build/release}"
 case "$win" in /*) ;; *) win="$root/$win" ;; esac
-cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake --no-warn-unused-cli >/dev/null
+cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake --no-warn-unused-cli >/dev/null
 cmake --build "$win" -j "$(nproc)" --target Corvane AscomSim corvane_bench >/dev/null
 
 source scripts/wine-session.sh

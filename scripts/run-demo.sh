@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs Corvane under Wine with a ready demo: a Wine prefix of the project's own, a Stellarium
-# user-data folder with a config.ini, and the simulated mount registered as an ASCOM driver
-# ("Select mount" picks it). Uses the current display, or a private Xvfb when there is none.
-# CORVANE_DEMO_BUILD chooses the build folder (default build); the simulator's CORVANE_SIM_*
-# variables may be set beforehand and reach the program.
+# Runs Corvane, built as users run it (Release, in <build>/release), under Wine with a ready demo:
+# a Wine prefix of the project's own, a Stellarium user-data folder with a config.ini, and the
+# simulated mount registered as an ASCOM driver ("Select mount" picks it). Uses the current
+# display, or a private Xvfb when there is none. CORVANE_DEMO_BUILD chooses the build folder
+# (default build); the simulator's CORVANE_SIM_* variables may be set beforehand and reach the
+# program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,8 +12,8 @@ root=$(pwd)
 bash scripts/setup.sh
 build="${CORVANE_DEMO_BUILD:-$root/build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-win="$build/win"
-cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+win="$build/release"
+cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   --no-warn-unused-cli >/dev/null
 cmake --build "$win" -j "$(nproc)" --target Corvane AscomSim
 

@@ -10,11 +10,13 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
 #include "stellarium_config/AlternateKeys.h"
+#include "stellarium_config/ConfigIni.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
 
 TformMain* formMain = nullptr;
+bool gInitialDiagnosticHasBeenRun = false;
 std::unique_ptr<TMenuBrush> gBrush;
 std::unique_ptr<TStringList> gAltKeyOptions;
 
@@ -391,6 +393,10 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindTelescopesEvents();
     BindAltKeysEvents();
 
+    BindConfigIniEvents();
+
+    BindCmdLineAndIniDeletionEvents();
+
     RunCreationHandler(*this);
 }
 
@@ -436,47 +442,73 @@ void TformMain::FormDestroy() {
 void TformMain::FormShow() {
     SetTag(0);
     ActivateMainMenu(*this);
-    uPathStellariumConfig = Datamodule::GetStellariumConfigPath();
-    // Until the settings file is read here, the window's own place is the remembered one.
-    uFormLeft = Left();
-    uFormTop = Top();
-    // The colours of a first start, before any settings file exists: the custom scheme in black
-    // and red, bright bold text.
-    uCustomBackgroundColour = clBlack;
-    uCustomFontColour = clRed;
-    uCustomPanelColour = clRed;
-    uCurrentBackgroundColour = clBlack;
-    uCurrentFontColour = clRed;
-    mnuUseDefaultColours.SetChecked(false);
-    mnuUseCustomColours.SetChecked(true);
-    mnuBrightBoldText.SetChecked(true);
-    // ---- settings file: the program's current start behaviour ----
+    tk::Application& app = tk::Application::Instance();
+    // A missing folder or config.ini has been reported and the program ends: nothing more is read
+    // or written.
+    uPathStellariumConfig = GetStellariumConfigPath();
+    if (app.Terminated()) return;
+    uPathFilenameStellariumConfigFileIni = GetStellariumIniName();
+    if (app.Terminated()) return;
     uPathFileNameCvaneIni = GetCorvaneIniName();
     uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
     uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
+    CheckTelescopesControlIsTrue(uPathFilenameStellariumConfigFileIni);
+    uStellariumVersion = GetStellariumVersionFromINI(uPathFilenameStellariumConfigFileIni);
     // The alternate-key lists are filled before the settings select an entry in each.
     LoadStrWithCommentsRemoved(*gAltKeyOptions, uPathFilenameAltKeysTxt);
     FillAltKeyLists();
-    if (!uPathFileNameCvaneIni.empty() && tk::fs::FileExists(uPathFileNameCvaneIni)) {
-        ReadCorvaneSettingsFromINI(*this);
-        // The reader shows the update banner; start-up hides it again once the window is laid out.
-        labUpdateStellariumNeeded.SetVisible(false);
-    }
+
+    // Until the settings are read, the window's own place is the remembered one.
+    uFormLeft = Left();
+    uFormTop = Top();
+    ReadCorvaneSettingsFromINI(*this);
     if (mnuBrightBoldText.Checked())
         BrightBoldText();
     else
         DimUnBoldText();
     SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
-    // The title-bar buttons follow the reduced-window feature from the first show on.
-    SetBorderIcons(mnuEnableMinimizeCvaneWindowOptions.Checked() ? kSystemMenuOnly : kSystemMenuAndMinimize);
-    // The key groups and the window take the layout of the management mode just read.
+
+    if (!gInitialDiagnosticHasBeenRun && !mnuDisableInitialDiagnostics.Checked()) {
+        gInitialDiagnosticHasBeenRun = true;
+        RunInitialDiagnostic();
+    }
+    // The key groups and the window take the layout of the stored management mode; this also
+    // hides the banner the diagnostic may have shown.
     if (mnuAltKeysManagedByStellarium.Checked())
         AdjustPositionsForStellariumManagedAltKeys();
     else
         AdjustPositionsForCorvaneManagedAltKeys();
     AdjustMainGrpBoxWidths();
-    Initialize();
+
+    if (Timer1.Interval() < 500) Timer1.SetInterval(500);
+    if (Timer1.Interval() > 2000) Timer1.SetInterval(2000);
+    if (uActualVersion != uVersionStoredOnINI) ResetOptionsForNewVersion();
+
+    if (!cbDontShowThisMessageAgain.Checked()) DisplayIntroMsg();
+    cbDontShowThisMessageAgain.SetVisible(true);
+    if (cbDontShowThisMessageAgain.Checked()) {
+        Panel1.SetVisible(true);
+        Panel1.SetAlign(tk::TAlign::Client);
+        Panel1.BringToFront();
+        Panel2.SetVisible(false);
+        Initialize();
+    } else {
+        uVersionStoredOnINI = uActualVersion;
+        ShowConditionsView();
+    }
+    if (!rbJNOW.Checked() && !rbJ2000.Checked()) rbJNOW.SetChecked(true);
+    gInitialDiagnosticHasBeenRun = false;
     SetTag(1);
+}
+
+void TformMain::ResetOptionsForNewVersion() {
+    SetHeight(FORM_HEIGHT_RUN);
+    mnuUseDefaultColours.SetChecked(false);
+    mnuUseCustomColours.SetChecked(true);
+    cbDontShowThisMessageAgain.SetChecked(false);
+    uCurrentBackgroundColour = clBlack;
+    uCurrentFontColour = clRed;
+    uHTMLfontColour = L"<font color=red>";
 }
 
 void TformMain::JvToolBar1MouseEnter() {

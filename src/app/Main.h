@@ -8,6 +8,7 @@
 //   bridge/MainBridge.cpp               mount connection, poll timers, ports, port and key settings
 //   stellarium_process/MainProcess.cpp  starting and focusing Stellarium
 //   stellarium_config/MainTelescopes.cpp telescopes.json, the host and label edits
+//   stellarium_config/MainConfigIni.cpp Stellarium's config.ini and its window geometry
 //   stellarium_config/MainAltKeys.cpp   alternate-key management and the key groups' layout
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@
 #include "toolkit/ServerSocket.h"
 
 struct TPacketToStellarium;
+namespace tk {
+class IniDocument;
+}
 
 // Outer size of the main window when created.
 constexpr int FORM_HEIGHT_RUN = 670;
@@ -185,6 +189,7 @@ public:
     void FormCreate();
     void FormDestroy();
     void FormShow();
+    void ResetOptionsForNewVersion();
     void JvToolBar1MouseEnter();
     void mnuBlankClick();
     void JclExceptionHandler(tk::Control* Sender, const std::exception& E);
@@ -350,6 +355,33 @@ public:
     // the "Diagnostic" menu.
     void RunInitialDiagnostic();
 
+    // ---- Stellarium's config.ini: plug-in switch, version, writer, shortcut keys, window
+    //      geometry (stellarium_config/MainConfigIni.cpp) ----
+    // Connects the shortcut menu items and the window-geometry item to their handlers.
+    void BindConfigIniEvents();
+    void CheckTelescopesControlIsTrue(const std::wstring& pStellariumPathConfigFilename);
+    std::wstring GetStellariumVersionFromINI(const std::wstring& sConfigFile);
+    // false when nothing was written: the file is missing, an input cannot be stored, or the
+    // write failed; the user has been told which.
+    bool WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile);
+    bool WriteAltKeysToStellariumConfig(tk::IniDocument& pIniConfig);
+    // Each true when the file now holds the keys; otherwise the failure has been shown.
+    bool SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile);
+    bool SetTheSolarHourKeysTo258(const std::wstring& sConfigFile);
+    bool RemoveAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile);
+    bool RestoreAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile);
+    void mnuUseDefaultSolarHourKeysClick();
+    void mnuUseSolarHourKeysTo258Click();
+    void mnuRemoveAllDefaultFunctionKeyShortcutsClick();
+    void mnuRestoreAllDefaultFunctionKeyShortcutsClick();
+    void mnuSetupStellariumWindowSizeLocationClick();
+
+    // ---- command-line dialog (stellarium_process/MainCmdLine.cpp), "Delete INI files"
+    //      (stellarium_config/MainDeleteIniFiles.cpp) ----
+    void BindCmdLineAndIniDeletionEvents();
+    void menuStellariumCommandLineClick();
+    void mnuDeleteINIfilesClick();
+
     // ---- alternate keys (stellarium_config/MainAltKeys.cpp) ----
     // Connects the "Alt Keys" menu items to their handlers.
     void BindAltKeysEvents();
@@ -365,6 +397,8 @@ public:
 };
 
 extern TformMain* formMain;
+// Raised while the start-up diagnostic runs within the first show.
+extern bool gInitialDiagnosticHasBeenRun;
 
 // Stellarium's process and window (unit Main).
 bool IsStellariumRunning();

@@ -16,10 +16,11 @@ struct TMainWindowHooks {
     // confirmed a colour, which is then in chosen. The dialog is one object for the whole run and
     // opens with the last colour confirmed (black the first time); it is never preset.
     std::function<bool(TColor& chosen)> executeColorDialog;
-    // Runs the file-open dialog centred over the application's top window, starting in the
-    // system's choice of folder. True when the user picked an existing file, whose full name is
-    // then in fileName.
-    std::function<bool(const std::wstring& filter, const std::wstring& defaultExt, std::wstring& fileName)>
+    // Runs the file-open dialog centred over the application's top window, starting in
+    // initialDir (empty: the system's choice of folder). True when the user picked an existing
+    // file, whose full name is then in fileName.
+    std::function<bool(const std::wstring& filter, const std::wstring& defaultExt, const std::wstring& initialDir,
+                       std::wstring& fileName)>
         executeOpenDialog;
     // Puts the form's window in the foreground.
     std::function<void(tk::Form& form)> setForegroundWindow;

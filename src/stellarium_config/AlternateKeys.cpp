@@ -2,6 +2,7 @@
 
 #include "app/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "stellarium_config/ConfigIni.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -44,7 +45,7 @@ void RemoveCommentsAndUnusableCodes(TStringList& pStr) {
     kept.NameValueSeparator = pStr.NameValueSeparator;
     for (int i = 0; i < pStr.Count(); ++i) {
         if (pStr.Strings(i).find(L"::") != std::wstring::npos) continue;
-        if (!IsUsableAltKeyCode(pStr.ValueFromIndex(i))) continue;
+        if (!stellarium_config::IsAltKeyCodeStorable(pStr.ValueFromIndex(i))) continue;
         kept.Add(pStr.Strings(i));
     }
     pStr = kept;
@@ -75,10 +76,6 @@ const std::vector<std::wstring>& DefaultAltKeysLines() {
         L"Unshifted ~=`",
     };
     return lines;
-}
-
-bool IsUsableAltKeyCode(const std::wstring& code) {
-    return code.find_first_of(L"#; ") == std::wstring::npos;
 }
 
 void LoadDefaultDataAndSave(TStringList& pStr, const std::wstring& pFilePathAndName) {

@@ -11,11 +11,6 @@
 // The 19 lines of a fresh code file: 13 comment lines, then six entries.
 const std::vector<std::wstring>& DefaultAltKeysLines();
 
-// Whether Stellarium 0.22 would keep the code as a shortcut value: it cuts a value at "#" or ";"
-// and warns on a blank in a shortcut, so such a code would be lost without a word. The loader
-// skips lines with such a code; the config.ini writer refuses one.
-bool IsUsableAltKeyCode(const std::wstring& code);
-
 // What loading the code file came to.
 enum class TAltKeysLoad {
     Read,            // the file's entries
@@ -25,7 +20,8 @@ enum class TAltKeysLoad {
 };
 
 // Fills pStr with the entries of the code file, without comments and without lines whose code
-// is unusable, and reports what it did; shows nothing.
+// Stellarium would lose (IsAltKeyCodeStorable: the config.ini writer refuses the same codes), and
+// reports what it did; shows nothing.
 TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathAndName);
 
 // The same, and a file that cannot be read is reported to the user (start-up colours: this runs

@@ -49,6 +49,9 @@ std::wstring TformMain::CheckStellariumINI(const std::wstring& sConfigFile) {
 
 std::wstring TformMain::PerformDiagnosticReport() {
     TDiagnosticChecks checks;
+    checks.slew = [this](const std::wstring& folder) { return CheckJSONSlewSettings(folder); };
+    checks.sync = [this](const std::wstring& folder) { return CheckJSONSyncSettings(folder); };
+    checks.cancel = [this](const std::wstring& folder) { return CheckJSONCancelSettings(folder); };
     checks.configIni = [this](const std::wstring& configIni) { return CheckStellariumINI(configIni); };
     const TDiagnosticReport r = BuildDiagnosticReport(uPathStellariumConfig, checks);
     if (r.showBanner) labUpdateStellariumNeeded.SetVisible(true);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "app/Datamodule.h"
+#include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "stellarium_process/DriverWindow.h"
 
@@ -32,23 +33,6 @@ const std::wstring kHelpText =
     L"A single word may work but there is a chance that more than one window matches. "
     L"You can use a partial word but do not include spaces and only a single word for "
     L"each entry. Use the 'Test' buttons to verify the setup.";
-
-// A flat button in one colour; the pressed state shows by its swapped border.
-void SetButtonColours(tk::GradientButton& b, TColor background, TColor font) {
-    for (tk::GradientButton::State* s : {&b.normal, &b.hot, &b.down, &b.disabled}) {
-        s->fromColor = background;
-        s->toColor = background;
-    }
-    b.down.borderHighlight = b.normal.borderShadow;
-    b.down.borderShadow = b.normal.borderHighlight;
-    b.SetColor(background);
-    b.SetFontColor(font);
-}
-
-void SetCustomColours(tk::Control& c) {
-    c.SetColor(uCustomBackgroundColour);
-    c.SetFontColor(uCustomFontColour);
-}
 
 }  // namespace
 
@@ -89,10 +73,10 @@ void TfrmMinimizeDriverWindowSetup::FormShow() {
     HtmlViewer1.defaultBackground = uCurrentPanelColour;
     HtmlViewer1.SetColor(uCurrentPanelColour);
     for (tk::GradientButton* b : {&btnTestMinimize, &btnTestShow, &btnClose})
-        SetButtonColours(*b, uCurrentBackgroundColour, uCurrentFontColour);
+        dialogs::SetFlatButtonColours(*b, uCurrentBackgroundColour, uCurrentFontColour);
     // The word fields keep the custom scheme's colours whichever scheme is in use.
     for (tk::Control* c : std::initializer_list<tk::Control*>{&labWordOne, &labWordTwo, &edtWordOne, &edtWordTwo})
-        SetCustomColours(*c);
+        dialogs::SetCustomColours(*c);
 
     edtWordOne.SetText(uWordOne);
     edtWordTwo.SetText(uWordTwo);

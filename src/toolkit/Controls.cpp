@@ -132,7 +132,19 @@ void Button::Click() {
 void Edit::SetText(const std::wstring& s) {
     if (s == Text()) return;
     SetCaption(s);
+    // A selection beyond the new text would be out of range; the window's caret is not moved.
+    const int size = static_cast<int>(s.size());
+    selStart_ = std::min(selStart_, size);
+    selLength_ = std::min(selLength_, size - selStart_);
     if (onChange) onChange();
+}
+
+void Edit::SetSel(int start, int length) {
+    const int size = static_cast<int>(Text().size());
+    selStart_ = std::clamp(start, 0, size);
+    selLength_ = std::clamp(length, 0, size - selStart_);
+    ++selChanges_;
+    Changed();
 }
 
 void Edit::SetReadOnly(bool v) {

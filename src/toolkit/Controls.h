@@ -209,8 +209,20 @@ public:
     // Most characters the user can enter (0: the system's limit); set before the window exists.
     int maxLength = 0;
 
+    // The selection, in characters. The window layer reads the window's own selection into it
+    // before onKeyPress runs; SetSel shows a selection made from code.
+    int SelStart() const { return selStart_; }
+    int SelLength() const { return selLength_; }
+    void SetSel(int start, int length);  // clamped to the text
+    void SelectAll() { SetSel(0, static_cast<int>(Text().size())); }
+    std::wstring SelText() const { return Text().substr(selStart_, selLength_); }
+    // Counts the SetSel calls, so that the window layer applies a selection only once.
+    unsigned SelChanges() const { return selChanges_; }
+
 private:
     bool readOnly_ = false;
+    int selStart_ = 0, selLength_ = 0;
+    unsigned selChanges_ = 0;
 };
 
 // A read-only single-line edit used as a status line.
@@ -256,6 +268,8 @@ public:
     void UserSelect(int index);
     void UserType(const std::wstring& s);
     int dropDownWidth = 0;
+    // Set before the window exists: the user can only pick an item, not type.
+    bool dropDownList = false;
     std::function<void()> onChange;
 
 private:

@@ -169,6 +169,13 @@ bool HasLineBreakOrNul(const std::wstring& s) {
     return s.find_first_of(std::wstring(L"\r\n\0", 3)) != std::wstring::npos;
 }
 
+// GetPrivateProfileString drops one pair of surrounding double or single quotes.
+std::wstring Unquoted(const std::wstring& v) {
+    return v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front()
+               ? v.substr(1, v.size() - 2)
+               : v;
+}
+
 bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
@@ -335,9 +342,7 @@ bool IniDocument::FindValue(const std::wstring& section, const std::wstring& key
         const Line& l = lines_[i];
         if (l.kind != Kind::Key || l.folded != k) continue;
         if (!l.hasValue) return false;
-        value = l.value;
-        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
+        value = Unquoted(l.value);
         return true;
     }
     return false;
@@ -372,12 +377,16 @@ void IniDocument::EnsureLastLineEnded() {
     if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = newline_;
 }
 
-bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+bool IniDocument::IsStorable(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     const std::wstring sec = TrimText(section), name = TrimText(key);
-    if (sec.empty() || name.empty() || HasLineBreakOrNul(sec) || HasLineBreakOrNul(name) ||
-        HasLineBreakOrNul(value) || sec.find(L']') != std::wstring::npos || name.find(L'=') != std::wstring::npos ||
-        name.front() == L';' || name.front() == L'[')
-        return false;
+    return !(sec.empty() || name.empty() || HasLineBreakOrNul(sec) || HasLineBreakOrNul(name) ||
+             HasLineBreakOrNul(value) || sec.find(L']') != std::wstring::npos ||
+             name.find(L'=') != std::wstring::npos || name.front() == L';' || name.front() == L'[');
+}
+
+bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    if (!IsStorable(section, key, value)) return false;
+    const std::wstring sec = TrimText(section), name = TrimText(key);
     const std::string valueBytes = WideToUtf8(value);
     const std::wstring k = Fold(name);
 
@@ -431,6 +440,46 @@ bool IniDocument::DeleteKey(const std::wstring& section, const std::wstring& key
         }
     }
     return removed;
+}
+
+std::vector<size_t> IniDocument::KeyLinesEverywhere(const std::wstring& section, const std::wstring& key) const {
+    const std::wstring s = Fold(section), k = Fold(key);
+    std::vector<size_t> found;
+    bool inSection = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (l.kind == Kind::Section)
+            inSection = l.folded == s;
+        else if (inSection && l.kind == Kind::Key && l.folded == k)
+            found.push_back(i);
+    }
+    return found;
+}
+
+std::vector<std::wstring> IniDocument::FindAllValues(const std::wstring& section, const std::wstring& key) const {
+    std::vector<std::wstring> values;
+    for (size_t i : KeyLinesEverywhere(section, key)) {
+        const Line& l = lines_[i];
+        if (!l.hasValue) continue;
+        values.push_back(Unquoted(l.value));
+    }
+    return values;
+}
+
+bool IniDocument::SetValueEverywhere(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    if (!IsStorable(section, key, value)) return false;
+    const std::vector<size_t> found = KeyLinesEverywhere(section, key);
+    if (found.empty()) return SetValue(section, key, value);
+    const std::string line = WideToUtf8(TrimText(key)) + "=" + WideToUtf8(value);
+    for (size_t i : found) lines_[i] = ParseLine(line, lines_[i].eol);
+    return true;
+}
+
+bool IniDocument::DeleteKeyEverywhere(const std::wstring& section, const std::wstring& key) {
+    const std::vector<size_t> found = KeyLinesEverywhere(section, key);
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*it));
+    return !found.empty();
 }
 
 bool IniDocument::EraseSection(const std::wstring& section) {

@@ -40,10 +40,12 @@ void InstallMainWindowHooks() {
         chosen = ColorDialog1.Color;
         return true;
     };
-    hooks.executeOpenDialog = [](const std::wstring& filter, const std::wstring& defaultExt, std::wstring& fileName) {
+    hooks.executeOpenDialog = [](const std::wstring& filter, const std::wstring& defaultExt,
+                                 const std::wstring& initialDir, std::wstring& fileName) {
         tk::win::TOpenDialog dlgOpen;
         dlgOpen.Filter = filter;
         dlgOpen.DefaultExt = defaultExt;
+        dlgOpen.InitialDir = initialDir;
         if (!AwDialogs::ExecuteCentered(dlgOpen, nullptr, false)) return false;
         fileName = dlgOpen.FileName;
         return true;

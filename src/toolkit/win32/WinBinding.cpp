@@ -145,6 +145,7 @@ public:
     int order;
     bool syncing = false;      // writing state to the window: notifications are echoes
     bool userChange = false;   // running a setter for the user's change: keep the window as it is
+    unsigned appliedSelChanges = 0;  // edits: the Edit::SelChanges() whose selection the window has
     bool inShow = false;
     bool hot = false;          // mouse over (gradient buttons)
     bool tracking = false;     // mouse-leave tracking is on
@@ -307,7 +308,11 @@ void WinPeer::Create(HWND parent) {
             if (k != ControlKind::SpinEdit && static_cast<const Edit&>(ctl).alignRight) style |= ES_RIGHT;
             ex |= WS_EX_CLIENTEDGE;
             break;
-        case ControlKind::ComboBox: cls = L"COMBOBOX"; style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL; break;
+        case ControlKind::ComboBox:
+            cls = L"COMBOBOX";
+            style |= (static_cast<const ComboBox&>(ctl).dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN) |
+                     CBS_AUTOHSCROLL | WS_VSCROLL;
+            break;
         case ControlKind::CheckBox: cls = L"BUTTON"; style |= BS_CHECKBOX; break;
         case ControlKind::RadioButton: cls = L"BUTTON"; style |= BS_RADIOBUTTON; break;
         case ControlKind::ScrollBar:
@@ -477,8 +482,13 @@ void WinPeer::Apply() {
     switch (k) {
         case ControlKind::Edit:
         case ControlKind::StatusLine: {
-            bool ro = static_cast<Edit&>(ctl).ReadOnly();
+            auto& e = static_cast<Edit&>(ctl);
+            bool ro = e.ReadOnly();
             if (ro != ((GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0)) SendMessageW(hwnd, EM_SETREADONLY, ro, 0);
+            if (e.SelChanges() != appliedSelChanges) {
+                appliedSelChanges = e.SelChanges();
+                if (!userChange) SendMessageW(hwnd, EM_SETSEL, e.SelStart(), e.SelStart() + e.SelLength());
+            }
             break;
         }
         case ControlKind::SpinEdit:
@@ -1350,6 +1360,12 @@ LRESULT SubclassMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (p->ctl.Kind() == ControlKind::Edit) {
                 auto& e = static_cast<Edit&>(p->ctl);
                 if (e.onKeyPress) {
+                    // The handler sees the selection the user made (Ctrl+C asks for it).
+                    DWORD selFrom = 0, selTo = 0;
+                    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&selFrom), reinterpret_cast<LPARAM>(&selTo));
+                    p->userChange = true;
+                    e.SetSel(static_cast<int>(selFrom), static_cast<int>(selTo) - static_cast<int>(selFrom));
+                    p->userChange = false;
                     wchar_t key = static_cast<wchar_t>(wp);
                     bool keep = true;
                     RunEvent(&e, [&] { keep = e.onKeyPress(key); });

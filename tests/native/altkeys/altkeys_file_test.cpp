@@ -96,6 +96,7 @@ TEST_F(AltKeysFileTest, EntriesKeepFileOrderWithoutCommentsAndUnusableCodes) {
         {"Semicolon=Ctrl+;", false},                         // ... and at ";"
         {"Blank in code=Shift+ F1", false},                  // and warns on a blank in a shortcut
         {"Trailing blank=F11 ", false},
+        {"Tab=Shift+\tF1", false},
         {"Blank # in description=F12", true},                // only the code matters
         {"Two=equals=sign", true},                           // the code is all after the first "="
         {"no equals sign", true},                            // an entry with an empty description
@@ -171,19 +172,6 @@ TEST_F(AltKeysFileTest, UnreadableFileIsReportedAndLeftAlone) {
     LoadStrWithCommentsRemoved(list_, file_);
     EXPECT_EQ(Lines(list_), std::vector<std::wstring>{L"A=1"});
     EXPECT_EQ(messages_.shown.size(), 1u);
-}
-
-TEST(AltKeyCode, UsableUnlessItHoldsHashSemicolonOrBlank) {
-    struct Case {
-        const wchar_t* code;
-        bool usable;
-    };
-    const Case cases[] = {
-        {L"Enter", true}, {L"+", true},         {L"`", true},         {L"Num+5", true},  {L"", true},
-        {L"#", false},    {L"Ctrl+;", false},   {L"F1 ", false},      {L" F1", false},   {L"Shift+ F1", false},
-        {L"a#b", false},  {L"Ctrl+#", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(IsUsableAltKeyCode(c.code), c.usable) << "\"" << WideToUtf8(c.code) << "\"";
 }
 
 TEST(KeyGroupsLayout, ArithmeticOfTheTwoModes) {

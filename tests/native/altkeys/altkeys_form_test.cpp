@@ -30,6 +30,10 @@ protected:
         ASSERT_NE(mkdtemp(templ), nullptr);
         root_ = templ;
         std::filesystem::create_directory(root_ + "/Stellarium");
+        // The first show goes on only when it finds Stellarium's config.ini.
+        ASSERT_TRUE(tk::fs::WriteFileReplace(Utf8ToWide(root_) + L"\\Stellarium\\Config.ini",
+                                             "[main]\r\nversion = 0.22.2\r\n\r\n[plugins_load_at_startup]\r\n"
+                                             "TelescopeControl = true\r\n"));
         roaming_.roaming = Utf8ToWide(root_);
         previous_ = tk::SetPlatform(&roaming_);
     }
@@ -88,12 +92,13 @@ TEST_F(AltKeysFormTest, FirstShowWritesTheDefaultsFillsTheListsAndSizesTheWindow
     EXPECT_EQ(uPathFilenameAltKeysTxt, CodeFile());
     EXPECT_EQ(f.cmbCancelAltKey.Items(), (std::vector<std::wstring>{L"Num Enter", L"+ key", L"Zero key", L"F8 key",
                                                                    L"F9 key", L"Unshifted ~"}));
-    // Neither mode is checked before the settings are read: the program's layout.
-    EXPECT_TRUE(f.grpAltKeys.Visible());
-    EXPECT_EQ(f.grpAltKeys.Left(), 309);
+    // Without a settings file Stellarium manages the alternate keys: their group is hidden.
+    EXPECT_TRUE(f.mnuAltKeysManagedByStellarium.Checked());
+    EXPECT_FALSE(f.grpAltKeys.Visible());
+    EXPECT_EQ(f.grpPrimaryKeys.Left(), 198);
     for (const tk::GroupBox* g : {&f.grpAscom, &f.grpStartStellarium, &f.grpStellariumConfig})
-        EXPECT_EQ(g->Width(), 561) << g->Name();
-    EXPECT_EQ(f.Width(), 626);
+        EXPECT_EQ(g->Width(), 404) << g->Name();
+    EXPECT_EQ(f.Width(), 469);
     EXPECT_EQ(f.Tag(), 1);
 }
 

@@ -13,6 +13,8 @@
 #include "app/Main.h"
 #include "app/MainHooks.h"
 #include "native/mainform/MainFormFakes.h"
+#include "stellarium_config/MainTelescopes.h"
+#include "stellarium_config/TelescopesJson.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
 #include "toolkit/Exceptions.h"
@@ -82,6 +84,18 @@ protected:
         uPathStellariumConfig.clear();
     }
     bool Banner() const { return form->labUpdateStellariumNeeded.Visible(); }
+    // telescopes.json as the update writes it from the window's settings: its checks find nothing.
+    void WriteMatchingTelescopesJson() {
+        form->edtHost.SetText(L"localhost");
+        form->edtTelescopeLabel.SetText(L"Scope");
+        js = nlohmann::json::object();
+        SetJsonVersionEntry(*js, "0.4.1", L"0.15.1");
+        form->CreateJSONSlewSettings();
+        form->CreateJSONSynchSettings();
+        form->CreateJSONCancelSettings();
+        ASSERT_TRUE(WriteTelescopesJson(folder.Path(), *js));
+        form->labUpdateStellariumNeeded.SetVisible(false);
+    }
     std::wstring Wrapped(const std::wstring& text) const { return uHTMLfontColour + text + L"</font>"; }
 
     StellariumFolder folder;

@@ -18,7 +18,7 @@ using DiagnosticMenu = MainWindowTest;
 
 TEST_F(DiagnosticMenu, AllClearHidesTheBannerWithoutBeep) {
     folder.WriteConfigIni(kConfigIniAsWritten);
-    folder.WriteTelescopesJson();
+    WriteMatchingTelescopesJson();
     form->labUpdateStellariumNeeded.SetVisible(true);
     form->mnuDiagnostic.onClick();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -37,7 +37,7 @@ TEST_F(DiagnosticMenu, FindingsShowTheReportAndTheBannerDespiteHideUpdateMessage
     folder.WriteConfigIni(
         "[plugins_load_at_startup]\nTelescopeControl = false\n\n[shortcuts]\nactionMove_Telescope_To_Selection_1 = "
         "Ctrl+1 F8\n");
-    folder.WriteTelescopesJson();
+    WriteMatchingTelescopesJson();
     form->mnuHideUpdateMessage.SetChecked(true);
     form->mnuDiagnostic.onClick();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(DiagnosticMenu, KeyCodeOnlyInACommentIsAFinding) {
     folder.WriteConfigIni(
         "[plugins_load_at_startup]\nTelescopeControl = true\n\n[shortcuts]\nactionMove_Telescope_To_Selection_1 = "
         "Ctrl+1 ; F8\n");
-    folder.WriteTelescopesJson();
+    WriteMatchingTelescopesJson();
     form->mnuDiagnostic.onClick();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].msg, Wrapped(L"<br>Selected alternate slew key does not not match ini file."));
@@ -96,7 +96,7 @@ TEST_F(DiagnosticMenu, KeyCodeOnlyInACommentIsAFinding) {
 
 TEST_F(DiagnosticMenu, NothingChosenInTheSlewListIsReportedInAPlainBox) {
     folder.WriteConfigIni(kConfigIniAsWritten + "actionAdd_Solar_Hour = 8\n");
-    folder.WriteTelescopesJson();
+    WriteMatchingTelescopesJson();
     form->cmbSlewAltKey.SetItemIndex(-1);
     form->mnuDiagnosticClick();
     EXPECT_EQ(platform.shownMessages, std::vector<std::wstring>{L"List index out of bounds (-1)"});
@@ -125,7 +125,7 @@ TEST_F(DiagnosticMenu, StartupRunShowsOnlyTheAdvice) {
 
 TEST_F(DiagnosticMenu, StartupRunIsSilentWhenAllIsClear) {
     folder.WriteConfigIni(kConfigIniAsWritten);
-    folder.WriteTelescopesJson();
+    WriteMatchingTelescopesJson();
     form->RunInitialDiagnostic();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(Banner());

@@ -39,7 +39,13 @@ public:
     std::wstring LocalHostName() override { return hostName; }
     int ScreenWidth() override { return screenWidth; }
     int ScreenHeight() override { return screenHeight; }
-    bool GetSpecialFolder(int, std::wstring&) override { return false; }
+    // Every special folder is this one (none when empty).
+    std::wstring specialFolder;
+    bool GetSpecialFolder(int, std::wstring& path) override {
+        if (specialFolder.empty()) return false;
+        path = specialFolder;
+        return true;
+    }
     void BringApplicationToFront() override {}
     std::wstring ProductVersion() override {
         if (versionFails) throw Exception(L"No version information");

@@ -1,4 +1,4 @@
-// Initialize, the two menu procedures, the provisional first show and the top strip.
+// Initialize, the two menu procedures and the top strip.
 #include "MainFormFakes.h"
 #include "dialogs/uMenu_Utils.h"
 
@@ -114,39 +114,6 @@ TEST_F(InitializeTest, AFailingAutoConnectIsSwallowed) {
     EXPECT_EQ(attempts, 1);
     EXPECT_TRUE(f.cbConnect.Enabled());
     EXPECT_TRUE(f.cbConnect.Checked());
-}
-
-TEST_F(InitializeTest, FirstShowAppliesFirstStartColoursThenInitializes) {
-    TformMain& f = Make();
-    f.SetBounds(321, 123, 550, 670);
-    f.FormShow();
-    EXPECT_EQ(f.Tag(), 1);
-    EXPECT_EQ(uFormLeft, 321) << "the window's place counts as remembered";
-    EXPECT_EQ(uFormTop, 123);
-    EXPECT_EQ(gMenuKeyPresses, 1) << "the menu bar gets the keyboard";
-    EXPECT_EQ(uCustomBackgroundColour, 0);
-    EXPECT_EQ(uCustomFontColour, 255);
-    EXPECT_EQ(uCustomPanelColour, 255);
-    EXPECT_EQ(uCurrentBackgroundColour, 0);
-    EXPECT_EQ(uCurrentFontColour, 255);
-    EXPECT_TRUE(f.mnuUseCustomColours.Checked());
-    EXPECT_FALSE(f.mnuUseDefaultColours.Checked());
-    EXPECT_TRUE(f.mnuBrightBoldText.Checked());
-    EXPECT_TRUE(f.cbConnect.Font().bold);
-    EXPECT_EQ(f.Color(), 0);
-    EXPECT_EQ(f.cbConnect.Font().color, 255);
-    EXPECT_EQ(f.grpStartStellarium.Font().color, 0) << "the panel colour is always black";
-    EXPECT_EQ(uHTMLfontColour, L"<font color=red>");
-    EXPECT_NE(AscomTelescope, nullptr) << "Initialize ran";
-    EXPECT_TRUE(f.Panel1.Visible());
-}
-
-TEST_F(InitializeTest, ShowingTheWindowRunsTheFirstShow) {
-    TformMain& f = Make();
-    f.SetVisible(false);
-    ASSERT_TRUE(f.onShow != nullptr);
-    f.DoShow();
-    EXPECT_EQ(f.Tag(), 1);
 }
 
 TEST_F(InitializeTest, TheTopStripBringsTheWindowForwardAndOpensTheMenuBar) {

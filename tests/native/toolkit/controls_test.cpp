@@ -38,4 +38,25 @@ TEST(Controls, ComboFromCodeRunsNoHandler) {
     EXPECT_EQ(c.Text(), L"2");
 }
 
+TEST(Controls, EditSelectionStaysWithinTheText) {
+    tk::Panel p(L"p", nullptr);
+    tk::Edit e(L"e", &p);
+    e.SetText(L"stellarium");
+    const struct {
+        int start, length, wantStart, wantLength;
+    } cases[] = {{2, 3, 2, 3}, {-4, 3, 0, 3}, {8, 9, 8, 2}, {20, 1, 10, 0}, {3, -1, 3, 0}};
+    for (const auto& c : cases) {
+        e.SetSel(c.start, c.length);
+        EXPECT_EQ(e.SelStart(), c.wantStart) << c.start << "," << c.length;
+        EXPECT_EQ(e.SelLength(), c.wantLength) << c.start << "," << c.length;
+    }
+    e.SelectAll();
+    EXPECT_EQ(e.SelText(), L"stellarium");
+    const unsigned changes = e.SelChanges();
+    // A shorter text cuts the selection without counting as a selection made from code.
+    e.SetText(L"stell");
+    EXPECT_EQ(e.SelText(), L"stell");
+    EXPECT_EQ(e.SelChanges(), changes);
+}
+
 }  // namespace

@@ -146,4 +146,31 @@ TEST(DefaultStellariumCmdLineWin, FindsStellariumInTheProgramFilesFolderOfThisSy
     RemoveDirectoryW(folder.c_str());
 }
 
+// "Manual..." finds the user guide that the build puts beside the program (and beside this test).
+TEST(ManualWin, OpensTheUserGuideBesideTheProgramThroughTheShell) {
+    struct RecordingShell : WinProcessApi {
+        std::vector<std::wstring> opened;
+        std::intptr_t ShellOpen(const std::wstring& file, const std::wstring&, const std::wstring&, int) override {
+            opened.push_back(file);
+            return 42;
+        }
+    } shell;
+    ProcessApi* old = SetProcessApi(&shell);
+    // The system's own idea of the program's folder; the rest recorded (this test program has no
+    // version resource for the window's creation to read).
+    support::FakePlatform platform;
+    platform.programFolder = tk::WinPlatform().ProgramFolder();
+    support::ScopedPlatform install{platform};
+    support::FakeMsgDlg messages;
+    support::ScopedMsgDlg installMessages{messages};
+    {
+        TformMain form;
+        form.menuManualClick();
+    }
+    SetProcessApi(old);
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0], OwnFolder() + L"corvane_user_guide.pdf");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 }  // namespace

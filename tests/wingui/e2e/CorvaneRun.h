@@ -324,6 +324,8 @@ public:
     StellariumFolder& operator=(const StellariumFolder&) = delete;
     ~StellariumFolder() { Remove(); }
 
+    // %APPDATA%\Stellarium, or "" when the special folder is unknown.
+    static std::wstring Path() { return StellariumUserFolder(); }
     void Prepare() {
         const std::wstring folder = StellariumUserFolder();
         if (folder.empty()) return;

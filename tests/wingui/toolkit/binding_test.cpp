@@ -279,6 +279,46 @@ TEST_F(Binding, UserChangesComeBackThroughTheSettersWithoutEchoes) {
     EXPECT_EQ(clicks, 11);
 }
 
+TEST_F(Binding, EditKeyPressSeesTheUsersSelectionAndTheEditDoesClipboardKeys) {
+    AllKinds f;
+    tk::win::CreateFormWindows(f);
+    f.Show();
+    HWND h = WindowHandle(f.edit);
+    std::wstring seen;
+    f.edit.onKeyPress = [&](wchar_t& key) {
+        seen = f.edit.SelText();
+        if (key == 1) {
+            f.edit.SelectAll();
+            return false;
+        }
+        return key != L'x';
+    };
+    auto type = [h](wchar_t key) { SendMessageW(h, WM_CHAR, key, 0); };
+    f.edit.SetText(L"stellarium");
+    SendMessageW(h, EM_SETSEL, 2, 5);
+    type(L'x');  // dropped
+    EXPECT_EQ(seen, L"ell");
+    EXPECT_EQ(f.edit.Text(), L"stellarium");
+
+    type(1);  // Ctrl+A: the handler selects all from code
+    DWORD from = 99, to = 99;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 10u);
+
+    // Ctrl+C, Ctrl+V and Ctrl+X go on to the edit, which copies, pastes and cuts.
+    type(3);
+    EXPECT_EQ(seen, L"stellarium");
+    SendMessageW(h, EM_SETSEL, 10, 10);
+    type(22);
+    EXPECT_EQ(f.edit.Text(), L"stellariumstellarium");
+    SendMessageW(h, EM_SETSEL, 0, 10);
+    type(24);
+    EXPECT_EQ(f.edit.Text(), L"stellarium");
+    type(L'_');  // replaces nothing: the caret stands at the start after the cut
+    EXPECT_EQ(f.edit.Text(), L"_stellarium");
+}
+
 TEST_F(Binding, SpinEditClampsTypedAndArrowedValues) {
     AllKinds f;
     tk::win::CreateFormWindows(f);

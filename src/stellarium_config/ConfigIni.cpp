@@ -1,0 +1,248 @@
+#include "stellarium_config/ConfigIni.h"
+
+#include <cwctype>
+#include <initializer_list>
+#include <utility>
+
+#include "app/Datamodule.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "toolkit/FileSys.h"
+#include "toolkit/Form.h"
+
+void ShowInStartupColours(const std::wstring& text, const std::wstring& caption, int width) {
+    JlMsgHTML(text, caption, width, dlBUTTON_OK, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack);
+}
+
+namespace {
+
+void ShowPathError(const std::wstring& text) {
+    ShowInStartupColours(text, L"Config.ini path error", 400);
+}
+
+}  // namespace
+
+std::wstring GetStellariumConfigPath() {
+    std::wstring result = tk::fs::ExcludeTrailingBackslash(Datamodule::GetStellariumConfigPath());
+    if (result.empty()) {
+        ShowPathError(
+            L"Corvane cannot continue without the path to the Stellarium config.ini<br>Have you run and stopped "
+            L"Stellarium at least once?");
+        tk::Application::Instance().Terminate();
+    }
+    return result;
+}
+
+std::wstring GetStellariumIniName() {
+    const std::wstring name = uPathStellariumConfig + L"\\" + sCONFIG_FILENAME;
+    if (!tk::fs::FileExists(name)) {
+        ShowPathError(uHTMLfontColour + L"<br>Cannot find Stellarium file: " + uPathStellariumConfig +
+                      L"\\config.ini" + L"<br><br> This is usually the case until you run and stop Stellarium at "
+                      L"least once. " + L"You should also check that the path to the config.ini file is correct." +
+                      L" " + L"Corvane will now stop to give you a chance start and stop Stellarium." + L"</font>");
+        tk::Application::Instance().Terminate();
+    }
+    return name;
+}
+
+namespace stellarium_config {
+namespace {
+
+const std::wstring kTelescopesSection = L"telescopes";
+const std::wstring kMoveToSelection = L"actionMove_Telescope_To_Selection_";
+const std::wstring kTrue = L" true";
+const std::wstring kFalse = L" false";
+
+struct TKeyValue {
+    const wchar_t* key;
+    const wchar_t* value;
+};
+
+const TKeyValue kSolarHourKeys[] = {
+    {L"actionAdd_Solar_Hour", L"8"},
+    {L"actionReturn_To_Current_Time", L"5"},
+    {L"actionSubtract_Solar_Hour", L"2"},
+};
+
+// The search window alone keeps a shortcut: without one it could not be opened at all.
+const TKeyValue kFunctionKeyShortcuts[] = {
+    {L"actionShow_Help_Window_Global", L" "},
+    {L"actionShow_Configuration_Window_Global", L" "},
+    {L"actionShow_Search_Window_Global", L"Ctrl+F"},
+    {L"actionShow_SkyView_Window_Global", L" "},
+    {L"actionShow_DateTime_Window_Global", L" "},
+    {L"actionShow_Location_Window_Global", L" "},
+    {L"actionShow_Shortcuts_Window_Global", L" "},
+    {L"actionShow_AstroCalc_Window_Global", L" "},
+    {L"actionSet_Full_Screen_Global", L" "},
+    {L"actionShow_ScriptConsole_Window_Global", L" "},
+};
+
+const wchar_t* const kCommandNames[3] = {L"Slew", L"Sync", L"Cancel"};
+
+template <size_t N>
+bool WriteShortcuts(tk::IniDocument& doc, const TKeyValue (&table)[N]) {
+    for (const TKeyValue& kv : table)
+        if (!doc.SetValueEverywhere(sSHORTCUTS_SECTION, kv.key, kv.value)) return false;
+    return true;
+}
+
+template <size_t N>
+bool DeleteShortcuts(tk::IniDocument& doc, const TKeyValue (&table)[N]) {
+    for (const TKeyValue& kv : table) doc.DeleteKeyEverywhere(sSHORTCUTS_SECTION, kv.key);
+    return true;
+}
+
+std::wstring UpperAscii(std::wstring s) {
+    for (auto& c : s)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return s;
+}
+
+bool IsDigits(const std::wstring& s) {
+    if (s.empty()) return false;
+    for (wchar_t c : s)
+        if (c < L'0' || c > L'9') return false;
+    return true;
+}
+
+bool IsPrimaryKeyDigit(const std::wstring& text) {
+    return !text.empty() && text[0] >= L'1' && text[0] <= L'9';
+}
+
+bool SetAll(tk::IniDocument& doc, const std::wstring& section,
+            std::initializer_list<std::pair<const wchar_t*, std::wstring>> keys) {
+    for (const auto& kv : keys)
+        if (!doc.SetValueEverywhere(section, kv.first, kv.second)) return false;
+    return true;
+}
+
+bool ApplyWindow(tk::IniDocument& doc, const TStellariumWindow& w) {
+    const std::wstring choice = UpperAscii(w.winSize);
+    if (choice == L"MAXIMIZED")
+        return SetAll(doc, sVIDEO_SECTION, {{L"fullscreen", kTrue}, {L"screen_number", L"0"}, {L"screen_x", L"0"},
+                                            {L"screen_y", L"0"}});
+    if (choice == L"CUSTOM")
+        return SetAll(doc, sVIDEO_SECTION,
+                      {{L"fullscreen", kFalse},
+                       {L"screen_x", std::to_wstring(w.x)},
+                       {L"screen_y", std::to_wstring(w.y)},
+                       {L"screen_h", std::to_wstring(w.h)},
+                       {L"screen_w", std::to_wstring(w.w)},
+                       {L"screen_number", std::to_wstring(w.screen)}});
+    const size_t x = w.winSize.find(L'x');
+    if (x == std::wstring::npos) return true;
+    const std::wstring width = w.winSize.substr(0, x), height = w.winSize.substr(x + 1);
+    // A hand-edited choice that names no size leaves Stellarium's window as it is.
+    if (!IsDigits(width) || !IsDigits(height)) return true;
+    return SetAll(doc, sVIDEO_SECTION,
+                  {{L"fullscreen", kFalse},
+                   {L"screen_number", L"0"},
+                   {L"screen_x", L"100"},
+                   {L"screen_y", L"100"},
+                   {L"screen_w", width},
+                   {L"screen_h", height}});
+}
+
+}  // namespace
+
+std::wstring StellariumValueText(const std::wstring& value) {
+    std::wstring v = value.substr(0, value.find_first_of(L"#;"));
+    const size_t b = v.find_first_not_of(L" \t");
+    if (b == std::wstring::npos) return L"";
+    return v.substr(b, v.find_last_not_of(L" \t") - b + 1);
+}
+
+bool TelescopeControlIsOn(const tk::IniDocument& doc) {
+    const auto values = doc.FindAllValues(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL);
+    if (values.empty()) return false;
+    for (const auto& v : values)
+        if (UpperAscii(StellariumValueText(v)) != L"TRUE") return false;
+    return true;
+}
+
+bool ForceTelescopeControlOn(tk::IniDocument& doc) {
+    if (TelescopeControlIsOn(doc)) return false;
+    return doc.SetValueEverywhere(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL, kTrue);
+}
+
+std::wstring VersionFromConfig(const tk::IniDocument& doc) {
+    std::wstring version;
+    return doc.FindValue(L"Main", L"version", version) ? version : sUNKNOWN;
+}
+
+bool SetDefaultSolarHourKeys(tk::IniDocument& doc) {
+    return DeleteShortcuts(doc, kSolarHourKeys);
+}
+
+bool SetSolarHourKeysTo258(tk::IniDocument& doc) {
+    return WriteShortcuts(doc, kSolarHourKeys);
+}
+
+bool RemoveFunctionKeyShortcuts(tk::IniDocument& doc) {
+    return WriteShortcuts(doc, kFunctionKeyShortcuts);
+}
+
+bool RestoreFunctionKeyShortcuts(tk::IniDocument& doc) {
+    return DeleteShortcuts(doc, kFunctionKeyShortcuts);
+}
+
+bool IsAltKeyCodeStorable(const std::wstring& code) {
+    for (wchar_t c : code)
+        if (c == L'#' || c == L';' || c == L' ' || c < 0x20 || std::iswspace(static_cast<wint_t>(c))) return false;
+    return true;
+}
+
+std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u) {
+    if (!u.altKeysManagedByCorvane) return L"";
+    for (size_t i = 0; i < u.commands.size(); ++i) {
+        const TTelescopeShortcut& c = u.commands[i];
+        const std::wstring name = kCommandNames[i];
+        if (!IsPrimaryKeyDigit(c.primaryKeyText))
+            return L"The primary " + name + L" key \"" + c.primaryKeyText + L"\" is not a digit from 1 to 9.";
+        if (!c.useAltKey) continue;
+        if (!c.altKeySelected) return L"No alternate " + name + L" key is selected.";
+        if (!IsAltKeyCodeStorable(c.altKeyCode))
+            return L"The alternate " + name + L" key code \"" + c.altKeyCode +
+                   L"\" holds a blank, \"#\" or \";\", which Stellarium cannot read in a shortcut.";
+    }
+    return L"";
+}
+
+bool ApplyTelescopeAndWindowKeys(tk::IniDocument& doc, const TConfigIniUpdate& u) {
+    if (!doc.Keys(kTelescopesSection).empty()) doc.EraseSection(kTelescopesSection);
+    doc.DeleteKeyEverywhere(kTelescopesSection, L"1_ocular_1");
+    doc.DeleteKeyEverywhere(kTelescopesSection, L"1_ocular_0");
+    return SetAll(doc, sASTRO_SECTION, {{L"flag_telescope_name", kFalse}, {L"flag_telescopes", kFalse}}) &&
+           ApplyWindow(doc, u.window) &&
+           SetAll(doc, sPLUGINS_AT_STARTUP, {{L"Oculars", kTrue}, {sTELESCOPECONTROL.c_str(), kTrue}});
+}
+
+bool ApplyTelescopeShortcuts(tk::IniDocument& doc, const TConfigIniUpdate& u) {
+    for (const TTelescopeShortcut& c : u.commands) {
+        const std::wstring d = c.primaryKeyText.substr(0, 1);
+        if (c.useAltKey) {
+            if (!doc.SetValueEverywhere(sSHORTCUTS_SECTION, kMoveToSelection + d, L"Ctrl+" + d + L" " + c.altKeyCode))
+                return false;
+        } else {
+            doc.DeleteKeyEverywhere(sSHORTCUTS_SECTION, kMoveToSelection + d);
+        }
+    }
+    return true;
+}
+
+bool ApplySolarHourKeys(tk::IniDocument& doc, bool useDefaultKeys) {
+    return useDefaultKeys ? SetDefaultSolarHourKeys(doc) : SetSolarHourKeysTo258(doc);
+}
+
+TEditResult EditConfigIni(const std::wstring& fileName, const std::function<bool(tk::IniDocument&)>& edit) {
+    if (!tk::fs::FileExists(fileName)) return TEditResult::Missing;
+    std::string before;
+    if (!tk::fs::ReadFileBytes(fileName, before)) return TEditResult::Failed;
+    tk::IniDocument doc(before);
+    if (!edit(doc)) return TEditResult::Failed;
+    const std::string after = doc.Bytes();
+    if (after == before) return TEditResult::Unchanged;
+    return tk::fs::WriteFileReplace(fileName, after) ? TEditResult::Written : TEditResult::Failed;
+}
+
+}  // namespace stellarium_config

@@ -1,0 +1,202 @@
+// The main window's side of Stellarium's config.ini: it gathers the settings from its controls
+// and hands them to the plain functions of ConfigIni.h, and tells the user what came of it.
+#include <exception>
+
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "app/MainHooks.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "stellarium_config/ConfigIni.h"
+#include "stellarium_process/frm_SetupCustomStellariumWindow.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+#include "toolkit/Platform.h"
+
+using namespace stellarium_config;
+
+namespace {
+
+const std::wstring kSolarHoursCaption = L"Solar Hours shortcut keys";
+const std::wstring kFunctionKeysCaption = L"Function shortcut keys";
+
+stellarium_config::TTelescopeShortcut GatherCommand(const tk::ComboBox& primaryKey, const tk::CheckBox& useAltKey,
+                                                    const tk::ComboBox& altKey) {
+    stellarium_config::TTelescopeShortcut c;
+    c.primaryKeyText = primaryKey.Text();
+    c.useAltKey = useAltKey.Checked();
+    const int i = altKey.ItemIndex();
+    c.altKeySelected = i >= 0 && i < static_cast<int>(altKey.Items().size());
+    if (c.altKeySelected && gAltKeyOptions) c.altKeyCode = gAltKeyOptions->Values(altKey.Items()[static_cast<size_t>(i)]);
+    return c;
+}
+
+TConfigIniUpdate GatherConfigIniUpdate(const TformMain& f) {
+    TConfigIniUpdate u;
+    u.altKeysManagedByCorvane = f.mnuAltKeysManagedByCorvane.Checked();
+    u.commands = {GatherCommand(f.cmbSlewPrimaryKey, f.cbUseSlewAltKey, f.cmbSlewAltKey),
+                  GatherCommand(f.cmbSyncPrimaryKey, f.cbUseSyncAltKey, f.cmbSyncAltKey),
+                  GatherCommand(f.cmbCancelPrimaryKey, f.cbUseCancelAltKey, f.cmbCancelAltKey)};
+    u.useDefaultSolarHourKeys = f.mnuUseDefaultSolarHourKeys.Checked();
+    u.window = {uStellariumCustom_WinSize, uStellariumCustom_screen, uStellariumCustom_x,
+                uStellariumCustom_y,       uStellariumCustom_w,      uStellariumCustom_h};
+    return u;
+}
+
+void ShowConfigWriteError(const std::wstring& reason) {
+    MsgInformation(L"Error writing to Stellarium config.ini file." + (reason.empty() ? L"" : L"<br>" + reason),
+                   L"Error", 320);
+}
+
+// The shortcut procedures report in plain message boxes, as a failed write does.
+bool EditShortcutKeys(const std::wstring& file, bool (*edit)(tk::IniDocument&)) {
+    switch (EditConfigIni(file, edit)) {
+        case TEditResult::Written:
+        case TEditResult::Unchanged: return true;
+        case TEditResult::Missing: tk::GetPlatform().ShowMessage(L"Cannot find Stellarium file: " + file); break;
+        case TEditResult::Failed: tk::GetPlatform().ShowMessage(L"Unable to write to " + file); break;
+    }
+    return false;
+}
+
+// One of two exclusive menu items: a click on the checked one changes nothing, a click on the
+// other moves the mark, writes Stellarium's file and confirms once the file holds the keys.
+struct TShortcutChoice {
+    tk::MenuItem TformMain::*item;
+    tk::MenuItem TformMain::*other;
+    bool (TformMain::*procedure)(const std::wstring&);
+    const wchar_t* confirmation;
+    const std::wstring* caption;
+};
+
+void ChooseShortcuts(TformMain& f, const TShortcutChoice& c) {
+    if ((f.*c.item).Checked()) {
+        MsgInformation(L"This option is already enabled.", *c.caption, 320);
+        return;
+    }
+    (f.*c.other).SetChecked(false);
+    (f.*c.item).SetChecked(true);
+    if ((f.*c.procedure)(uPathFilenameStellariumConfigFileIni)) MsgInformation(c.confirmation, *c.caption, 320);
+}
+
+}  // namespace
+
+void TformMain::BindConfigIniEvents() {
+    mnuUseDefaultSolarHourKeys.onClick = [this] { mnuUseDefaultSolarHourKeysClick(); };
+    mnuUseSolarHourKeysTo258.onClick = [this] { mnuUseSolarHourKeysTo258Click(); };
+    mnuRemoveAllDefaultFunctionKeyShortcuts.onClick = [this] { mnuRemoveAllDefaultFunctionKeyShortcutsClick(); };
+    mnuRestoreAllDefaultFunctionKeyShortcuts.onClick = [this] { mnuRestoreAllDefaultFunctionKeyShortcutsClick(); };
+    mnuSetupStellariumWindowSizeLocation.onClick = [this] { mnuSetupStellariumWindowSizeLocationClick(); };
+}
+
+void TformMain::CheckTelescopesControlIsTrue(const std::wstring& pStellariumPathConfigFilename) {
+    try {
+        const TEditResult r =
+            EditConfigIni(pStellariumPathConfigFilename, [](tk::IniDocument& doc) {
+                ForceTelescopeControlOn(doc);
+                return true;
+            });
+        if (r == TEditResult::Written)
+            ShowInStartupColours(uHTMLfontColour +
+                                     L"Stellarium did not have telescope control enabled. Corvane has changed the "
+                                     L"setting " + L"but will you need to restart Stellarium if it is running." +
+                                     L"</font>",
+                                 L"Restart Stellarium required", 400);
+    } catch (const std::exception&) {
+        // The switch is checked again at the next start.
+    }
+}
+
+std::wstring TformMain::GetStellariumVersionFromINI(const std::wstring& sConfigFile) {
+    std::wstring result = sUNKNOWN;
+    try {
+        std::string bytes;
+        if (tk::fs::FileExists(sConfigFile) && tk::fs::ReadFileBytes(sConfigFile, bytes))
+            result = VersionFromConfig(tk::IniDocument(bytes));
+    } catch (const std::exception& e) {
+        tk::GetPlatform().ShowMessage(Utf8ToWide(e.what()));
+        result = sUNKNOWN;
+    }
+    return result;
+}
+
+bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile) {
+    uPathStellariumConfig = tk::fs::ExtractFilePath(sConfigFile);
+    if (!tk::fs::FileExists(sConfigFile)) {
+        MsgInformation(L"Cannot find Stellarium config.ini file.", L"Error", 320);
+        return false;
+    }
+    const TConfigIniUpdate u = GatherConfigIniUpdate(*this);
+    const std::wstring problem = CheckConfigIniUpdate(u);
+    if (!problem.empty()) {
+        ShowConfigWriteError(problem);
+        return false;
+    }
+    const TEditResult r = EditConfigIni(sConfigFile, [&](tk::IniDocument& doc) {
+        return ApplyTelescopeAndWindowKeys(doc, u) &&
+               (!u.altKeysManagedByCorvane || WriteAltKeysToStellariumConfig(doc)) &&
+               ApplySolarHourKeys(doc, u.useDefaultSolarHourKeys);
+    });
+    if (r == TEditResult::Written || r == TEditResult::Unchanged) return true;
+    ShowConfigWriteError(L"");
+    return false;
+}
+
+bool TformMain::WriteAltKeysToStellariumConfig(tk::IniDocument& pIniConfig) {
+    return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(*this));
+}
+
+bool TformMain::SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile) {
+    return EditShortcutKeys(sConfigFile, &SetDefaultSolarHourKeys);
+}
+
+bool TformMain::SetTheSolarHourKeysTo258(const std::wstring& sConfigFile) {
+    return EditShortcutKeys(sConfigFile, &SetSolarHourKeysTo258);
+}
+
+bool TformMain::RemoveAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile) {
+    return EditShortcutKeys(sConfigFile, &RemoveFunctionKeyShortcuts);
+}
+
+bool TformMain::RestoreAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile) {
+    return EditShortcutKeys(sConfigFile, &RestoreFunctionKeyShortcuts);
+}
+
+void TformMain::mnuUseDefaultSolarHourKeysClick() {
+    ChooseShortcuts(*this, {&TformMain::mnuUseDefaultSolarHourKeys, &TformMain::mnuUseSolarHourKeysTo258,
+                            &TformMain::SetTheDefaultSolarHourKeys,
+                            L"You are setting the \"Use Default keys\" for the solar hours. "
+                            L"You will need to restart Stellarium.",
+                            &kSolarHoursCaption});
+}
+
+void TformMain::mnuUseSolarHourKeysTo258Click() {
+    ChooseShortcuts(*this, {&TformMain::mnuUseSolarHourKeysTo258, &TformMain::mnuUseDefaultSolarHourKeys,
+                            &TformMain::SetTheSolarHourKeysTo258,
+                            L"You are setting the alternate keys for the solar hours to use "
+                            L"2 for minus 1 hour, 5 to set to current time and 8 for plus 1 hour. "
+                            L"This option is geared towards the use of the numeric key pad on a full "
+                            L"size keyboard. You will need to restart Stellarium.",
+                            &kSolarHoursCaption});
+}
+
+void TformMain::mnuRemoveAllDefaultFunctionKeyShortcutsClick() {
+    ChooseShortcuts(*this, {&TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts,
+                            &TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts,
+                            &TformMain::RemoveAllDefaultFunctionKeysShortcuts,
+                            L"You are setting the option to remove all default function keys shortcuts. "
+                            L"You will need to restart Stellarium.",
+                            &kFunctionKeysCaption});
+}
+
+void TformMain::mnuRestoreAllDefaultFunctionKeyShortcutsClick() {
+    ChooseShortcuts(*this, {&TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts,
+                            &TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts,
+                            &TformMain::RestoreAllDefaultFunctionKeysShortcuts,
+                            L"You are restoring all default function keys shortcuts. "
+                            L"You will need to restart Stellarium.",
+                            &kFunctionKeysCaption});
+}
+
+void TformMain::mnuSetupStellariumWindowSizeLocationClick() {
+    if (SetupStellariumSizeAndPosition() == tk::mrOk) ShowUpdateBanner();
+}

@@ -1,0 +1,11 @@
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "stellarium_config/DeleteIniFiles.h"
+
+void TformMain::mnuDeleteINIfilesClick() {
+    const TIniDeletion done = DeleteIniFiles(uPathFilenameStellariumConfigFileIni, uPathFileNameCvaneIni,
+                                             uPathFileNameCvaneIniOptions, SystemIniDeletionOps());
+    // The confirmed close must not write the settings file back.
+    if (done.corvaneINIdeleted) uCorvaneINIfileHasBeenDeleted = true;
+    if (done.anINIwasDeleted()) ForceExit();
+}

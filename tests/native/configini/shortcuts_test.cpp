@@ -1,0 +1,116 @@
+// The solar-hour and function-key shortcut items of the "Alt Keys" menu: what they write into
+// Stellarium's config.ini and what they tell the user.
+#include <string>
+
+#include "ConfigIniFixture.h"
+
+namespace configini_test {
+namespace {
+
+const std::wstring kSolar = L"Solar Hours shortcut keys";
+const std::wstring k258 =
+    L"<Font Color=Black>You are setting the alternate keys for the solar hours to use 2 for minus 1 hour, 5 to set "
+    L"to current time and 8 for plus 1 hour. This option is geared towards the use of the numeric key pad on a "
+    L"full size keyboard. You will need to restart Stellarium.</font>";
+const std::wstring kDefault =
+    L"<Font Color=Black>You are setting the \"Use Default keys\" for the solar hours. You will need to restart "
+    L"Stellarium.</font>";
+
+TEST_F(ConfigIniTest, SolarHourItemsWriteTheKeysAndConfirmOnce) {
+    TformMain& f = MakeWindow();
+    Put(kStellariumConfig + "\n[shortcuts]\nactionAdd_Solar_Hour = Shift+]\nactionShow_Help_Window_Global = F1\n");
+
+    f.mnuUseSolarHourKeysTo258.Click();
+    EXPECT_EQ(Get(), kStellariumConfig +
+                         "\n[shortcuts]\nactionAdd_Solar_Hour=8\nactionShow_Help_Window_Global = F1\n"
+                         "actionReturn_To_Current_Time=5\nactionSubtract_Solar_Hour=2\n");
+    EXPECT_TRUE(f.mnuUseSolarHourKeysTo258.Checked());
+    EXPECT_FALSE(f.mnuUseDefaultSolarHourKeys.Checked());
+
+    // A second click writes nothing: the keys removed by hand stay removed.
+    Put(kStellariumConfig);
+    f.mnuUseSolarHourKeysTo258.Click();
+    EXPECT_EQ(Get(), kStellariumConfig);
+
+    Put(kStellariumConfig + "\n[shortcuts]\nactionAdd_Solar_Hour = 9\nactionSubtract_Solar_Hour = 1\n");
+    f.mnuUseDefaultSolarHourKeys.Click();
+    EXPECT_EQ(Get(), kStellariumConfig + "\n[shortcuts]\n");
+    EXPECT_TRUE(f.mnuUseDefaultSolarHourKeys.Checked());
+    EXPECT_FALSE(f.mnuUseSolarHourKeysTo258.Checked());
+
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].msg, k258);
+    EXPECT_EQ(messages.shown[1].msg, L"<Font Color=Black>This option is already enabled.</font>");
+    EXPECT_EQ(messages.shown[2].msg, kDefault);
+    for (const auto& m : messages.shown) {
+        EXPECT_EQ(m.caption, kSolar);
+        EXPECT_EQ(m.width, 320);
+    }
+    EXPECT_TRUE(plain.shownMessages.empty());
+}
+
+TEST_F(ConfigIniTest, FunctionKeyItemsRemoveAllButSearchAndRestoreAllTen) {
+    TformMain& f = MakeWindow();
+    Put(kStellariumConfig + "\n[shortcuts]\nactionShow_Location_Window_Global = F6\n");
+
+    f.mnuRemoveAllDefaultFunctionKeyShortcutsClick();  // the item is hidden
+    EXPECT_EQ(Get(), kStellariumConfig +
+                         "\n[shortcuts]\nactionShow_Location_Window_Global= \n"
+                         "actionShow_Help_Window_Global= \nactionShow_Configuration_Window_Global= \n"
+                         "actionShow_Search_Window_Global=Ctrl+F\nactionShow_SkyView_Window_Global= \n"
+                         "actionShow_DateTime_Window_Global= \nactionShow_Shortcuts_Window_Global= \n"
+                         "actionShow_AstroCalc_Window_Global= \nactionSet_Full_Screen_Global= \n"
+                         "actionShow_ScriptConsole_Window_Global= \n");
+    f.mnuRestoreAllDefaultFunctionKeyShortcutsClick();
+    EXPECT_EQ(Get(), kStellariumConfig + "\n[shortcuts]\n");
+
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].msg,
+              L"<Font Color=Black>You are setting the option to remove all default function keys shortcuts. You "
+              L"will need to restart Stellarium.</font>");
+    EXPECT_EQ(messages.shown[1].msg,
+              L"<Font Color=Black>You are restoring all default function keys shortcuts. You will need to restart "
+              L"Stellarium.</font>");
+    EXPECT_EQ(messages.shown[1].caption, L"Function shortcut keys");
+}
+
+// Without the file or with a write that fails the user is told what failed, and is not told to
+// restart Stellarium for a change that never happened.
+TEST_F(ConfigIniTest, ShortcutItemsConfirmOnlyAfterTheWrite) {
+    struct Case {
+        const char* name;
+        bool file, readOnly;
+        std::wstring shown;
+    } cases[] = {
+        {"missing file", false, false, L"Cannot find Stellarium file: "},
+        {"write refused", true, true, L"Unable to write to "},
+    };
+    for (const auto& c : cases) {
+        TformMain& f = MakeWindow();
+        std::filesystem::remove(root_ + "/config.ini");
+        if (c.file) Put(kStellariumConfig);
+        if (c.readOnly) MakeReadOnly();
+        plain.shownMessages.clear();
+        f.mnuUseSolarHourKeysTo258.Click();
+        EXPECT_TRUE(messages.shown.empty()) << c.name;
+        EXPECT_EQ(plain.shownMessages, std::vector<std::wstring>{c.shown + configFile}) << c.name;
+        EXPECT_EQ(tk::fs::FileExists(configFile), c.file) << c.name;
+        if (c.file) {
+            EXPECT_EQ(Get(), kStellariumConfig) << c.name;
+        }
+    }
+}
+
+// The items write to the file found at start-up, whatever file an update wrote since.
+TEST_F(ConfigIniTest, ShortcutItemsWriteTheFileFoundAtStartUp) {
+    TformMain& f = MakeWindow();
+    Put(kStellariumConfig);
+    const std::wstring other = Utf8ToWide(root_) + L"\\other.ini";
+    ASSERT_TRUE(tk::fs::WriteFileReplace(other, kStellariumConfig));
+    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(other));
+    f.mnuUseSolarHourKeysTo258.Click();
+    EXPECT_NE(Get().find("actionAdd_Solar_Hour=8"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace configini_test
