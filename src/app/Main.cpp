@@ -9,6 +9,7 @@
 #include "bridge/Ascom.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
+#include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIni.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
@@ -390,6 +391,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindShutdownEvents();
     BindOptionEvents();
     BindTelescopesEvents();
+    BindAltKeysEvents();
 
     BindConfigIniEvents();
 
@@ -452,6 +454,9 @@ void TformMain::FormShow() {
     uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
     CheckTelescopesControlIsTrue(uPathFilenameStellariumConfigFileIni);
     uStellariumVersion = GetStellariumVersionFromINI(uPathFilenameStellariumConfigFileIni);
+    // The alternate-key lists are filled before the settings select an entry in each.
+    LoadStrWithCommentsRemoved(*gAltKeyOptions, uPathFilenameAltKeysTxt);
+    FillAltKeyLists();
 
     // Until the settings are read, the window's own place is the remembered one.
     uFormLeft = Left();
@@ -467,7 +472,13 @@ void TformMain::FormShow() {
         gInitialDiagnosticHasBeenRun = true;
         RunInitialDiagnostic();
     }
-    labUpdateStellariumNeeded.SetVisible(false);
+    // The key groups and the window take the layout of the stored management mode; this also
+    // hides the banner the diagnostic may have shown.
+    if (mnuAltKeysManagedByStellarium.Checked())
+        AdjustPositionsForStellariumManagedAltKeys();
+    else
+        AdjustPositionsForCorvaneManagedAltKeys();
+    AdjustMainGrpBoxWidths();
 
     if (Timer1.Interval() < 500) Timer1.SetInterval(500);
     if (Timer1.Interval() > 2000) Timer1.SetInterval(2000);

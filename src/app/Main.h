@@ -8,8 +8,8 @@
 //   bridge/MainBridge.cpp               mount connection, poll timers, ports, port and key settings
 //   stellarium_process/MainProcess.cpp  starting and focusing Stellarium
 //   stellarium_config/MainTelescopes.cpp telescopes.json, the host and label edits
-
 //   stellarium_config/MainConfigIni.cpp Stellarium's config.ini and its window geometry
+//   stellarium_config/MainAltKeys.cpp   alternate-key management and the key groups' layout
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,6 +381,19 @@ public:
     void BindCmdLineAndIniDeletionEvents();
     void menuStellariumCommandLineClick();
     void mnuDeleteINIfilesClick();
+
+    // ---- alternate keys (stellarium_config/MainAltKeys.cpp) ----
+    // Connects the "Alt Keys" menu items to their handlers.
+    void BindAltKeysEvents();
+    // Each alternate-key list loses its text and items and gets the descriptions of gAltKeyOptions.
+    void FillAltKeyLists();
+    void mnuAboutAlternateKeysClick();
+    void mnuAltKeysManagedByStellariumClick();
+    void mnuAltKeysManagedByCorvaneClick();
+    void AdjustPositionsForStellariumManagedAltKeys();
+    void AdjustPositionsForCorvaneManagedAltKeys();
+    // Sizes the three main group boxes and the window to the visible key groups; hides the banner.
+    void AdjustMainGrpBoxWidths();
 };
 
 extern TformMain* formMain;

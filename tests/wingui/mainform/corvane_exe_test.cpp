@@ -148,7 +148,7 @@ TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
 
     RECT r;
     GetWindowRect(main, &r);
-    EXPECT_EQ(r.right - r.left, 550);
+    // The width follows the key groups of the management mode (TheMainGroupBoxesLieInsideTheClientArea).
     EXPECT_EQ(r.bottom - r.top, 670);
     EXPECT_NE(GetMenu(main), nullptr);
 
@@ -162,6 +162,57 @@ TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
     EXPECT_TRUE(redText) << "the first bar item shows its caption in the font colour";
     // Right of the last (blank) item, up to the window's edge, the bar shows the background.
     EXPECT_EQ(ScreenPixel(band.right - 4, y) & 0xFFFFFF, RGB(0, 0, 0));
+}
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+}
+
+std::wstring ClassName(HWND h) {
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    return name;
+}
+
+// A child's rectangle in the client coordinates of another window.
+RECT RectIn(HWND child, HWND window) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST(CorvaneExe, TheMainGroupBoxesLieInsideTheClientArea) {
+    SKIP_UNLESS_DEFAULT_PORTS_FREE();
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.WaitForMainWindow(30000);
+    ASSERT_NE(main, nullptr);
+
+    std::vector<HWND> all;
+    EnumChildWindows(main, CollectChild, reinterpret_cast<LPARAM>(&all));
+    // The working view's own groups: visible group boxes placed directly on a panel.
+    std::vector<HWND> groups;
+    for (HWND h : all)
+        if (IsWindowVisible(h) && ClassName(h) == L"CorvaneGroupBox" && ClassName(GetParent(h)) == L"CorvanePanel")
+            groups.push_back(h);
+    ASSERT_EQ(groups.size(), 3u) << "grpAscom, grpStartStellarium and grpStellariumConfig";
+
+    RECT client;
+    GetClientRect(main, &client);
+    for (HWND g : groups) {
+        const RECT r = RectIn(g, main);
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.right, client.right) << "a group box is cut off at the right: it ends at " << r.right
+                                         << ", the client area at " << client.right;
+        // Every control inside a group lies inside it.
+        for (HWND h : all) {
+            if (!IsWindowVisible(h) || !IsChild(g, h)) continue;
+            const RECT c = RectIn(h, main);
+            EXPECT_LE(c.right, r.right) << "a control of a group reaches beyond the group";
+        }
+    }
 }
 
 // A first start (no settings) has the reduced-window feature off: the title bar shows the system

@@ -62,7 +62,7 @@ TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     EXPECT_STREQ(title, L"Corvane");
     RECT r;
     GetWindowRect(h, &r);
-    EXPECT_EQ(r.right - r.left, 550);
+    // The width follows the key groups of the management mode (TheMainGroupBoxesLieInsideTheClientArea).
     EXPECT_EQ(r.bottom - r.top, 670);
 
     HMENU bar = GetMenu(h);

@@ -1,0 +1,49 @@
+#pragma once
+// The alternate keys: "AlternateKeysCodes.txt" in Stellarium's user-data folder pairs a
+// plain-language description (what the alternate-key lists show) with the key code Stellarium's
+// shortcut table expects, one "description=keycode" line each; lines holding "::" are comments.
+// Also the arithmetic that lays the main window's key groups out for the management mode.
+#include <string>
+#include <vector>
+
+#include "app/StringList.h"
+
+// The 19 lines of a fresh code file: 13 comment lines, then six entries.
+const std::vector<std::wstring>& DefaultAltKeysLines();
+
+// What loading the code file came to.
+enum class TAltKeysLoad {
+    Read,            // the file's entries
+    DefaultsWritten, // no file: the defaults, now also in a new file
+    DefaultsOnly,    // no file and none could be written (no folder, no name): the defaults
+    Unreadable,      // a file that cannot be read: the defaults for this run, the file untouched
+};
+
+// Fills pStr with the entries of the code file, without comments and without lines whose code
+// Stellarium would lose (IsAltKeyCodeStorable: the config.ini writer refuses the same codes), and
+// reports what it did; shows nothing.
+TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathAndName);
+
+// The same, and a file that cannot be read is reported to the user (start-up colours: this runs
+// before the settings and colours are read).
+void LoadStrWithCommentsRemoved(TStringList& pStr, const std::wstring& pFilePathAndName);
+
+// Puts the default lines into pStr and saves them as the file; a failed save is silent.
+void LoadDefaultDataAndSave(TStringList& pStr, const std::wstring& pFilePathAndName);
+
+// ---- layout of the key groups inside grpStellariumConfig ----
+
+struct TKeyGroupsLayout {
+    int portsLeft = 0, portsWidth = 0;
+    int primaryLeft = 0, primaryWidth = 0;
+    int altLeft = 0, altWidth = 0;
+    bool altVisible = true;
+};
+
+// Stellarium manages the alternate keys: their group goes, the other two move 40 pixels right
+// of where the ports stand now.
+TKeyGroupsLayout StellariumManagedLayout(TKeyGroupsLayout g);
+// The program manages them: the three groups side by side from the left, 5 pixels apart.
+TKeyGroupsLayout CorvaneManagedLayout(TKeyGroupsLayout g);
+// Width of the three main group boxes for the visible key groups.
+int MainGroupBoxWidth(const TKeyGroupsLayout& g);

@@ -1,0 +1,208 @@
+// The alternate-key code file: defaults written only where no file is, comments and unusable
+// codes dropped, an unreadable file reported and left alone.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Datamodule.h"
+#include "stellarium_config/AlternateKeys.h"
+#include "support/FakeMsgDlg.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/FileSys.h"
+
+namespace {
+
+std::vector<std::wstring> Lines(const TStringList& list) {
+    std::vector<std::wstring> v;
+    for (int i = 0; i < list.Count(); ++i) v.push_back(list.Strings(i));
+    return v;
+}
+
+const std::vector<std::wstring> kDefaultEntries = {L"Num Enter=Enter", L"+ key=+",   L"Zero key=0",
+                                                   L"F8 key=F8",       L"F9 key=F9", L"Unshifted ~=`"};
+
+class AltKeysFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/corvane-altkeys-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        root_ = templ;
+        file_ = Utf8ToWide(root_) + L"\\AlternateKeysCodes.txt";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    void Put(const std::string& bytes) { ASSERT_TRUE(tk::fs::WriteFileReplace(file_, bytes)); }
+    std::string Read() const {
+        std::string bytes;
+        EXPECT_TRUE(tk::fs::ReadFileBytes(file_, bytes));
+        return bytes;
+    }
+
+    std::string root_;
+    std::wstring file_;
+    TStringList list_;
+    support::FakeMsgDlg messages_;
+    support::ScopedMsgDlg installMessages_{messages_};
+};
+
+TEST_F(AltKeysFileTest, MissingFileGetsTheNineteenDefaultLines) {
+    list_.Add(L"old=entry");
+    EXPECT_EQ(LoadAltKeyOptions(list_, file_), TAltKeysLoad::DefaultsWritten);
+    EXPECT_EQ(Lines(list_), kDefaultEntries);
+
+    const std::string bytes = Read();
+    std::string expected;
+    for (const std::wstring& l : DefaultAltKeysLines()) expected += WideToUtf8(l) + "\r\n";
+    EXPECT_EQ(bytes, expected);
+    ASSERT_EQ(DefaultAltKeysLines().size(), 19u);
+    EXPECT_EQ(DefaultAltKeysLines()[10], L":: ");
+    EXPECT_EQ(DefaultAltKeysLines()[18], std::wstring(L"Unshifted ~=") + wchar_t(96));
+
+    // Read back on the next start, the written file gives the same entries.
+    TStringList again;
+    EXPECT_EQ(LoadAltKeyOptions(again, file_), TAltKeysLoad::Read);
+    EXPECT_EQ(Lines(again), kDefaultEntries);
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(AltKeysFileTest, NoFolderOrNoNameGivesTheDefaultsWithoutAFile) {
+    for (const std::wstring& name : {std::wstring(), Utf8ToWide(root_) + L"\\missing\\AlternateKeysCodes.txt"}) {
+        TStringList list;
+        EXPECT_EQ(LoadAltKeyOptions(list, name), TAltKeysLoad::DefaultsOnly);
+        EXPECT_EQ(Lines(list), kDefaultEntries);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/missing"));
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(AltKeysFileTest, EntriesKeepFileOrderWithoutCommentsAndUnusableCodes) {
+    struct Case {
+        const char* line;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {":: a comment", false},
+        {"F10 key=F10", true},
+        {"Pad 5=Num+5 :: a remark after the entry", false},  // "::" anywhere removes the whole line
+        {"comment:: in the middle", false},
+        {"Hash=#", false},                                   // Stellarium cuts the value at "#"
+        {"Semicolon=Ctrl+;", false},                         // ... and at ";"
+        {"Blank in code=Shift+ F1", false},                  // and warns on a blank in a shortcut
+        {"Trailing blank=F11 ", false},
+        {"Tab=Shift+\tF1", false},
+        {"Blank # in description=F12", true},                // only the code matters
+        {"Two=equals=sign", true},                           // the code is all after the first "="
+        {"no equals sign", true},                            // an entry with an empty description
+        {"", true},                                          // so is an empty line
+        {"=Home", true},
+        {"Unshifted ~=`", true},
+    };
+    std::string bytes;
+    std::vector<std::wstring> expected;
+    for (const Case& c : cases) {
+        bytes += std::string(c.line) + "\r\n";
+        if (c.kept) expected.push_back(Utf8ToWide(c.line));
+    }
+    Put(bytes);
+    EXPECT_EQ(LoadAltKeyOptions(list_, file_), TAltKeysLoad::Read);
+    EXPECT_EQ(Lines(list_), expected);
+    EXPECT_EQ(list_.Names(2), L"Two");
+    EXPECT_EQ(list_.ValueFromIndex(2), L"equals=sign");
+    EXPECT_EQ(list_.Names(4), L"");
+    EXPECT_EQ(Read(), bytes) << "a file that exists is never rewritten";
+}
+
+TEST_F(AltKeysFileTest, LineBreaksAndEncodings) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::wstring> lines;
+    };
+    const std::vector<Case> cases = {
+        {"A=1\nB=2\rC=3\r\nD=4", {L"A=1", L"B=2", L"C=3", L"D=4"}},
+        {"A=1\r\n\r\n", {L"A=1", L""}},
+        {"", {}},
+        {"\xEF\xBB\xBFPav\xC3\xA9=F7\r\n", {L"Pav\u00e9=F7"}},  // UTF-8 with its mark
+        {"Pav\xE9=F7\r\n", {L"Pav\u00e9=F7"}},                  // an ANSI editor's file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Put(c.bytes);
+        TStringList list;
+        EXPECT_EQ(LoadAltKeyOptions(list, file_), TAltKeysLoad::Read);
+        EXPECT_EQ(Lines(list), c.lines);
+    }
+}
+
+// A socket in the file system is a file that exists and cannot be opened, also for the super-user.
+TEST_F(AltKeysFileTest, UnreadableFileIsReportedAndLeftAlone) {
+    const std::string path = root_ + "/AlternateKeysCodes.txt";
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    uHTMLfontColour = L"<Font Color=Black>";
+    LoadStrWithCommentsRemoved(list_, file_);
+    close(fd);
+
+    EXPECT_EQ(Lines(list_), kDefaultEntries) << "the defaults serve for this run";
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode)) << "the file was not replaced";
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    const MsgDlgRequest& m = messages_.shown[0];
+    EXPECT_EQ(m.caption, L"Alternate Keys management");
+    EXPECT_NE(m.msg.find(file_), std::wstring::npos) << "the message names the file";
+    EXPECT_EQ(m.msg.rfind(L"<Font Color=Black>", 0), 0u);
+    EXPECT_EQ(m.options, dlBUTTON_OK);
+    EXPECT_EQ(m.htmlBackground, clWhite) << "start-up colours: the settings are not read yet";
+
+    // A readable file shows nothing.
+    std::filesystem::remove(path);
+    Put("A=1\r\n");
+    LoadStrWithCommentsRemoved(list_, file_);
+    EXPECT_EQ(Lines(list_), std::vector<std::wstring>{L"A=1"});
+    EXPECT_EQ(messages_.shown.size(), 1u);
+}
+
+TEST(KeyGroupsLayout, ArithmeticOfTheTwoModes) {
+    // The window's designed groups: ports 143 wide at 10, primary keys 146 wide at 158, alternate
+    // keys 212 wide at 309.
+    const TKeyGroupsLayout form{10, 143, 158, 146, 309, 212, true};
+    struct Row {
+        const char* what;
+        TKeyGroupsLayout layout;
+        int ports, primary, alt;
+        bool altVisible;
+        int groupWidth;
+    };
+    const TKeyGroupsLayout stellarium = StellariumManagedLayout(form);
+    const Row rows[] = {
+        {"program manages", CorvaneManagedLayout(form), 10, 158, 309, true, 561},
+        {"Stellarium manages", stellarium, 50, 198, 309, false, 404},
+        {"and back", CorvaneManagedLayout(stellarium), 10, 158, 309, true, 561},
+        {"program manages, from anywhere", CorvaneManagedLayout({77, 143, 3, 146, 0, 212, false}), 10, 158, 309, true,
+         561},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.layout.portsLeft, r.ports);
+        EXPECT_EQ(r.layout.primaryLeft, r.primary);
+        EXPECT_EQ(r.layout.altLeft, r.alt);
+        EXPECT_EQ(r.layout.altVisible, r.altVisible);
+        EXPECT_EQ(MainGroupBoxWidth(r.layout), r.groupWidth);
+    }
+    // The Stellarium layout moves the ports on from where they stand.
+    EXPECT_EQ(StellariumManagedLayout(stellarium).portsLeft, 90);
+}
+
+}  // namespace
