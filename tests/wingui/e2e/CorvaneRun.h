@@ -345,6 +345,7 @@ inline const char* WorkingStateSettings() {
            "Version=2016.12.26.351\r\n";
 }
 
+// Replaces the file with the bytes; false when it cannot be written.
 inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
@@ -439,17 +440,6 @@ inline std::string ReadWholeFile(const std::wstring& path) {
     while (ReadFile(f, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
     CloseHandle(f);
     return data;
-}
-
-// Replaces the file with the bytes; false when it cannot be written.
-inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(f);
-    return ok;
 }
 
 // Whole lines only: a line still being written is left for the next read.

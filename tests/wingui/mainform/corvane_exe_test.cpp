@@ -185,6 +185,8 @@ RECT RectIn(HWND child, HWND window) {
 
 TEST(CorvaneExe, TheMainGroupBoxesLieInsideTheClientArea) {
     SKIP_UNLESS_DEFAULT_PORTS_FREE();
+    StellariumFolder stellarium;
+    stellarium.Prepare();
     Program program;
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMainWindow(30000);
