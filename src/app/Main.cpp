@@ -393,6 +393,8 @@ TformMain::TformMain() : tk::Form(L"formMain") {
 
     BindCmdLineAndIniDeletionEvents();
 
+    BindUpdateEvents();
+
     RunCreationHandler(*this);
 }
 

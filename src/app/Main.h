@@ -10,6 +10,7 @@
 //   stellarium_config/MainTelescopes.cpp telescopes.json, the host and label edits
 
 //   stellarium_config/MainConfigIni.cpp Stellarium's config.ini and its window geometry
+//   stellarium_config/MainUpdate.cpp    "Update Stellarium Configuration..."
 #include <memory>
 #include <string>
 #include <vector>
@@ -380,6 +381,10 @@ public:
     void BindCmdLineAndIniDeletionEvents();
     void menuStellariumCommandLineClick();
     void mnuDeleteINIfilesClick();
+
+    // ---- "Update Stellarium Configuration..." (stellarium_config/MainUpdate.cpp) ----
+    void BindUpdateEvents();
+    void btnSetupStellariumClick();
 };
 
 extern TformMain* formMain;
