@@ -397,6 +397,8 @@ TformMain::TformMain() : tk::Form(L"formMain") {
 
     BindCmdLineAndIniDeletionEvents();
 
+    BindUpdateEvents();
+
     RunCreationHandler(*this);
 }
 

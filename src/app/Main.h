@@ -10,6 +10,8 @@
 //   stellarium_config/MainTelescopes.cpp telescopes.json, the host and label edits
 //   stellarium_config/MainConfigIni.cpp Stellarium's config.ini and its window geometry
 //   stellarium_config/MainAltKeys.cpp   alternate-key management and the key groups' layout
+
+//   stellarium_config/MainUpdate.cpp    "Update Stellarium Configuration..."
 #include <memory>
 #include <string>
 #include <vector>
@@ -394,6 +396,10 @@ public:
     void AdjustPositionsForCorvaneManagedAltKeys();
     // Sizes the three main group boxes and the window to the visible key groups; hides the banner.
     void AdjustMainGrpBoxWidths();
+
+    // ---- "Update Stellarium Configuration..." (stellarium_config/MainUpdate.cpp) ----
+    void BindUpdateEvents();
+    void btnSetupStellariumClick();
 };
 
 extern TformMain* formMain;

@@ -1,0 +1,143 @@
+// "Update Stellarium Configuration...": the main window's settings go to Stellarium's config.ini
+// and telescopes.json, then the program saves its own settings and listens again.
+#include <exception>
+
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "app/MainHooks.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "stellarium_config/ConfigIni.h"
+#include "stellarium_config/MainTelescopes.h"
+#include "stellarium_config/TelescopesJson.h"
+#include "stellarium_config/UpdateConfiguration.h"
+#include "toolkit/FileSys.h"
+#include "toolkit/Platform.h"
+
+namespace {
+
+const wchar_t* const kVersionCaption = L"Stellarium Version Check";
+const wchar_t* const kConfigurationCaption = L"Configuration of Stellarium";
+
+// A Yes/No question in the current colours, Yes by default; true when answered Yes.
+bool AnsweredYes(const std::wstring& msg, const std::wstring& caption, int width, bool waitsForUser) {
+    const auto show = waitsForUser ? &JlMsgHTML_NoTimer : &JlMsgHTML;
+    return show(msg, caption, width, dlBUTTON_YES + dlBUTTON_NO, dlBUTTON_YES, uCurrentBackgroundColour,
+                uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour) == dlBUTTON_YES;
+}
+
+void Inform(const std::wstring& msg, const std::wstring& caption, int width, bool waitsForUser = false) {
+    const auto show = waitsForUser ? &JlMsgHTML_NoTimer : &JlMsgHTML;
+    show(msg, caption, width, dlBUTTON_OK, dlBUTTON_OK, uCurrentBackgroundColour, uCurrentBackgroundColour,
+         uCurrentBackgroundColour, uCurrentFontColour);
+}
+
+struct TConflictCheck {
+    std::wstring (TformMain::*check)();
+    const wchar_t* caption;
+};
+
+const TConflictCheck kConflictChecks[] = {
+    {&TformMain::CheckPortsAndUncheckUseIfAConflict, L"Slew port number - Error"},
+    {&TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict, L"Primary Key conflict - Error"},
+    {&TformMain::CheckAlternateKeysAndUncheckUseIfAConflict, L"Alternate Key conflict - Error"},
+};
+
+TPortsAndKeys PortsAndKeys(const TformMain& f) {
+    return {{{f.editPortSlew.Text(), f.cmbSlewPrimaryKey.Text()},
+             {f.editPortSync.Text(), f.cmbSyncPrimaryKey.Text()},
+             {f.editPortCancel.Text(), f.cmbCancelPrimaryKey.Text()}}};
+}
+
+// Until sConfigFile names an existing file, offers the user to pick Stellarium's config.ini; a
+// picked file's folder becomes Stellarium's folder. false when the user gives up.
+bool LocateConfigFile(std::wstring& sConfigFile) {
+    while (!tk::fs::FileExists(sConfigFile)) {
+        if (tk::GetPlatform().MessageDlg(L"The Stellarium configuration file wasn't found. \r\n"
+                                         L"Do you want to try to find it yourself?",
+                                         tk::MsgDlgType::Warning, tk::mbYes | tk::mbNo, tk::mbYes) != tk::mrYes)
+            return false;
+        const auto& open = MainWindowHooks().executeOpenDialog;
+        std::wstring chosen;
+        // The system appends the default extension after a dot of its own.
+        if (!open || !open(L"Stellarium Config File|Config.ini", L"ini", L"", chosen)) return false;
+        sConfigFile = chosen;
+        uPathStellariumConfig = tk::fs::ExcludeTrailingBackslash(tk::fs::ExtractFilePath(chosen));
+    }
+    return true;
+}
+
+}  // namespace
+
+void TformMain::BindUpdateEvents() {
+    btnSetupStellarium.onClick = [this] { btnSetupStellariumClick(); };
+}
+
+void TformMain::btnSetupStellariumClick() {
+    uStellariumVersion = GetStellariumVersionFromINI(uPathFilenameStellariumConfigFileIni);
+    if (uStellariumVersion == sUNKNOWN) {
+        if (!AnsweredYes(UnknownVersionMessage(uHTMLfontColour), kVersionCaption, 400, true)) return;
+    } else if (!IsSupportedStellariumVersion(uStellariumVersion)) {
+        if (!AnsweredYes(UnsupportedVersionMessage(uHTMLfontColour, uStellariumVersion), kVersionCaption, 450, true))
+            return;
+    }
+
+    for (const TConflictCheck& c : kConflictChecks) {
+        const std::wstring conflict = (this->*c.check)();
+        if (conflict.empty()) continue;
+        Inform(conflict, c.caption, 450);
+        Invalidate();
+        return;
+    }
+
+    const TPortsAndKeys commands = PortsAndKeys(*this);
+    if (FirstPortKeyMismatch(commands) >= 0 &&
+        !AnsweredYes(PortKeyConsistencyMessage(uHTMLfontColour, commands), L"Slew port number/Key number consistency",
+                     400, false)) {
+        Invalidate();
+        return;
+    }
+
+    if (uPathStellariumConfig.empty()) uPathStellariumConfig = ::GetStellariumConfigPath();
+    std::wstring sConfigFile = uPathStellariumConfig + L"\\" + sCONFIG_FILENAME;
+    if (!LocateConfigFile(sConfigFile)) return;
+
+    if (!AnsweredYes(UpdateConfirmationMessage(uHTMLfontColour, sConfigFile), kConfigurationCaption, 500, true))
+        return;
+    // Waits for the user: a Yes by time-out would remove the user's other telescopes.
+    const bool lClearJSONsettings =
+        AnsweredYes(ClearTelescopesJsonQuestion(uHTMLfontColour), kConfigurationCaption, 400, true);
+
+    // Whatever would refuse telescopes.json is asked before config.ini changes, so that a refusal
+    // leaves both of Stellarium's files as they were. Their own messages say what is wrong.
+    const std::wstring folder = tk::fs::ExcludeTrailingBackslash(tk::fs::ExtractFilePath(sConfigFile));
+    if (!CheckTelescopeSettingsBeforeUpdate()) return;
+    if (lClearJSONsettings)
+        js = nlohmann::json::object();
+    else if (!ParseExistingJSON(folder))
+        return;
+
+    // The writer has told the user what failed; the settings stay unsaved and the banner shown.
+    if (!WriteStellariumConfigSettingsToIniNew(sConfigFile)) return;
+    if (!CreateJSONVersionID()) return;
+    CreateJSONSlewSettings();
+    CreateJSONSynchSettings();
+    CreateJSONCancelSettings();
+    try {
+        if (!WriteStellariumSettingsToJSON(uPathStellariumConfig)) return;
+    } catch (const std::exception&) {
+        Inform(TelescopesJsonNotWrittenMessage(uHTMLfontColour,
+                                               TelescopeControlFileName(tk::fs::ExcludeTrailingBackslash(
+                                                                            uPathStellariumConfig),
+                                                                        sTELESCOPES_JSON_FILENAME)),
+               L"telescopes.json Error", 450, true);
+        return;
+    }
+
+    if (IsStellariumRunning())
+        Inform(RestartStellariumWarning(uHTMLfontColour), L"Restart of Stellarium Required", 450);
+    WriteCorvaneSettingsToINI();
+    WriteCorvaneOptionsToINI();
+    Initialize();
+    ActivateAllPorts();
+    labUpdateStellariumNeeded.SetVisible(false);
+}

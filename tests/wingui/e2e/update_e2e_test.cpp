@@ -1,0 +1,203 @@
+// "Update Stellarium Configuration..." in the real Corvane.exe against Stellarium 0.22.2's files:
+// answered as a user would, it switches the telescope-control plug-in on in config.ini, writes
+// the three telescopes into telescopes.json in the plug-in's own version, keeps a telescope of the
+// user's own when told not to clear, saves Corvane.INI and listens on the ports again.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "CorvaneRun.h"
+
+namespace {
+
+using namespace e2e;
+
+// Ports none of the other end-to-end tests use; each ends in its key digit.
+constexpr int kSlewPort = 10074, kSyncPort = 10075, kCancelPort = 10076;
+
+const wchar_t* const kConfigIni = L"config.ini";
+const wchar_t* const kCorvaneIni = L"Corvane.INI";
+const wchar_t* const kTelescopesJson = L"modules\\TelescopeControl\\telescopes.json";
+const wchar_t* const kDeviceModelsJson = L"modules\\TelescopeControl\\device_models.json";
+
+bool Listening(int port) {
+    return !PortsFree({port});
+}
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// config.ini as Stellarium 0.22.2 writes it at its first exit: the plug-in off, no [shortcuts].
+const char* const kStellariumConfig =
+    "[astro]\n"
+    "flag_telescope_name                 = true\n"
+    "flag_telescopes                     = true\n"
+    "flag_stars                          = true\n"
+    "\n"
+    "[main]\n"
+    "version                             = 0.22.2\n"
+    "\n"
+    "[plugins_load_at_startup]\n"
+    "Oculars                             = false\n"
+    "TelescopeControl                    = false\n"
+    "\n"
+    "[video]\n"
+    "fullscreen                          = false\n";
+
+class UpdateEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stellariumFolder_.Prepare();
+        folder_ = StellariumFolder::Path();
+        ASSERT_FALSE(folder_.empty());
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        CreateDirectoryW((folder_ + L"\\modules").c_str(), nullptr);
+        CreateDirectoryW((folder_ + L"\\modules\\TelescopeControl").c_str(), nullptr);
+        // Files already in the prefix are its owner's: they are put back afterwards.
+        for (const wchar_t* f : {kConfigIni, kCorvaneIni, kTelescopesJson, kDeviceModelsJson})
+            if (Exists(Path(f))) kept_[f] = ReadWholeFile(Path(f));
+        ASSERT_TRUE(WriteWholeFile(Path(kConfigIni), kStellariumConfig));
+        ASSERT_TRUE(WriteWholeFile(Path(kDeviceModelsJson), "{\n    \"version\": \"0.4.1\",\n    \"list\": {}\n}\n"));
+        ASSERT_TRUE(WriteWholeFile(Path(kTelescopesJson),
+                                   "{\"version\": \"0.4.1\", \"7\": {\"name\": \"Guide scope\", \"connection\": "
+                                   "\"virtual\", \"equinox\": \"J2000\", \"connect_at_startup\": false}}\n"));
+        // A settings file with the conditions acknowledged and the start-up diagnostic off, so the
+        // window opens in its working state; messages close by themselves after 3 seconds.
+        ASSERT_TRUE(WriteWholeFile(Path(kCorvaneIni),
+                                   "[Stellarium Ports and Keys]\r\n"
+                                   "UseSlewPrimaryKey_Checked=1\r\n"
+                                   "UseSyncPrimaryKey_Checked=1\r\n"
+                                   "UseCancelPrimaryKey_Checked=1\r\n"
+                                   "UseSlewAltKey_Checked=0\r\n"
+                                   "UseSyncAltKey_Checked=0\r\n"
+                                   "UseCancelAltKey_Checked=0\r\n"
+                                   "PortNumberSlew=10074\r\n"
+                                   "PortNumberSync=10075\r\n"
+                                   "PortNumberCancel=10076\r\n"
+                                   "SlewPrimaryKey_Number=4\r\n"
+                                   "SyncPrimaryKey_Number=5\r\n"
+                                   "CancelPrimaryKey_Number=6\r\n"
+                                   "[Menu ON-OFF Items]\r\n"
+                                   "DisableInitialDiagnostics_Checked=1\r\n"
+                                   "[Corvane On-Off Settings]\r\n"
+                                   "DontShowThisMessageAgain_Checked=1\r\n"
+                                   "[Message Dialog Timeout]\r\n"
+                                   "Timer_Interval=3\r\n"
+                                   "[Text Settings]\r\n"
+                                   "HostAddress=localhost\r\n"
+                                   "TelescopeLabel=Refractor\r\n"
+                                   "MountID=\r\n"));
+        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
+            << "another program keeps listening on the ports 10074, 10075 or 10076";
+        ASSERT_TRUE(program_.Start({}));
+        main_ = WaitForMainWindow(program_, 30000);
+        ASSERT_NE(main_, nullptr) << "no main window; the program shows " << DescribeTopLevel(program_.Pid());
+    }
+    void TearDown() override {
+        program_.Kill();
+        for (const wchar_t* f : {kConfigIni, kCorvaneIni, kTelescopesJson, kDeviceModelsJson}) {
+            auto it = kept_.find(f);
+            if (it != kept_.end())
+                WriteWholeFile(Path(f), it->second);
+            else
+                DeleteFileW(Path(f).c_str());
+        }
+        stellariumFolder_.Remove();
+    }
+
+    std::wstring Path(const std::wstring& relative) const { return folder_ + L"\\" + relative; }
+    std::string Read(const std::wstring& relative) const { return ReadWholeFile(Path(relative)); }
+
+    HWND WaitForMessage(const std::wstring& caption) {
+        const HWND message = WaitForTopLevel(program_.Pid(), caption, 10000);
+        EXPECT_NE(message, nullptr) << "no message \"" << std::string(caption.begin(), caption.end())
+                                    << "\"; the program shows " << DescribeTopLevel(program_.Pid());
+        return message;
+    }
+    void Press(HWND message, const std::wstring& button) {
+        ASSERT_TRUE(Click(FindChildByText(message, button))) << DescribeContents(message);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(message); }, 5000));
+    }
+    void Answer(const std::wstring& caption, const std::wstring& button) {
+        const HWND message = WaitForMessage(caption);
+        ASSERT_NE(message, nullptr);
+        Press(message, button);
+    }
+
+    StellariumFolder stellariumFolder_;
+    std::wstring folder_;
+    std::map<std::wstring, std::string> kept_;
+    CorvaneProcess program_;
+    HWND main_ = nullptr;
+};
+
+// One value as Stellarium reads it: the text after "=" up to a comment, without blanks around.
+std::string ConfigValue(const std::string& config, const std::string& section, const std::string& key) {
+    std::string current, value = "<none>";
+    size_t start = 0;
+    while (start < config.size()) {
+        size_t end = config.find('\n', start);
+        if (end == std::string::npos) end = config.size();
+        std::string line = config.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            current = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (current != section || eq == std::string::npos) continue;
+        auto trim = [](std::string s) {
+            s = s.substr(0, s.find_first_of("#;"));
+            const size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+            return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+        };
+        if (trim(line.substr(0, eq)) == key) value = trim(line.substr(eq + 1));
+    }
+    return value;
+}
+
+TEST_F(UpdateEndToEnd, AnsweredAsAUserItConfiguresStellarium022AndSavesTheSettings) {
+    ASSERT_TRUE(WaitUntil([] { return Listening(kSlewPort) && Listening(kSyncPort) && Listening(kCancelPort); },
+                          10000))
+        << "the stored ports do not listen";
+    ASSERT_TRUE(Click(FindChildByText(main_, L"Update Stellarium Configuration...")));
+
+    Answer(L"Stellarium Version Check", L"&Yes");  // 0.22.2 is not among the tested versions
+    Answer(L"Configuration of Stellarium", L"&Yes");
+    // The clearing question stays until answered, longer than the 3-second time-out.
+    const HWND clearing = WaitForMessage(L"Configuration of Stellarium");
+    ASSERT_NE(clearing, nullptr);
+    Sleep(4500);
+    ASSERT_TRUE(IsWindowVisible(clearing)) << "the clearing question closed by itself";
+    Press(clearing, L"&No");
+
+    ASSERT_TRUE(WaitUntil([&] { return Read(kCorvaneIni).find("StellariumConfigPath=") != std::string::npos; }, 15000))
+        << "Corvane.INI was not saved; the program shows " << DescribeTopLevel(program_.Pid());
+    EXPECT_EQ(CountTopLevel(program_.Pid(), L"Restart of Stellarium Required"), 0);
+
+    const std::string config = Read(kConfigIni);
+    EXPECT_EQ(ConfigValue(config, "plugins_load_at_startup", "TelescopeControl"), "true") << config;
+    EXPECT_EQ(ConfigValue(config, "plugins_load_at_startup", "Oculars"), "true") << config;
+    EXPECT_EQ(ConfigValue(config, "astro", "flag_telescopes"), "false") << config;
+    EXPECT_EQ(ConfigValue(config, "astro", "flag_stars"), "true") << config;
+    EXPECT_EQ(ConfigValue(config, "main", "version"), "0.22.2") << config;
+
+    const std::string json = Read(kTelescopesJson);
+    EXPECT_NE(json.find("\"version\": \"0.4.1\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Guide scope\""), std::string::npos) << "the user's telescope was removed: " << json;
+    for (const char* slot : {"\"4\": {", "\"5\": {", "\"6\": {", "\"tcp_port\": 10074", "\"tcp_port\": 10075",
+                             "\"tcp_port\": 10076", "\"name\": \"Refractor\"", "\"name\": \"Sync\"",
+                             "\"name\": \"Cancel\""})
+        EXPECT_NE(json.find(slot), std::string::npos) << slot << " missing in " << json;
+
+    const std::string settings = Read(kCorvaneIni);
+    EXPECT_NE(settings.find("PortNumberSlew=10074"), std::string::npos) << settings;
+    EXPECT_TRUE(WaitUntil([] { return Listening(kSlewPort) && Listening(kSyncPort) && Listening(kCancelPort); },
+                          10000))
+        << "the ports do not listen again after the update";
+}
+
+}  // namespace
