@@ -442,17 +442,6 @@ inline std::string ReadWholeFile(const std::wstring& path) {
     return data;
 }
 
-// Replaces the whole file with bytes.
-inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(f);
-    return ok;
-}
-
 // Whole lines only: a line still being written is left for the next read.
 inline std::vector<SimLogLine> ParseSimLog(const std::string& data) {
     std::vector<SimLogLine> lines;
