@@ -398,7 +398,21 @@ public:
         else
             DeleteFileW(SettingsFile().c_str());
     }
+    // A file of the folder (a path relative to it) that the test changes: put back as it was, or
+    // removed when it was not there, by Remove().
+    void Keep(const std::wstring& relative) {
+        const std::wstring path = StellariumUserFolder() + L"\\" + relative;
+        const bool existed = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        kept_.push_back({path, existed, existed ? ReadWholeFile(path) : std::string()});
+    }
     void Remove() {
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+            if (it->existed)
+                WriteWholeFile(it->path, it->bytes);
+            else
+                DeleteFileW(it->path.c_str());
+        }
+        kept_.clear();
         if (seeded_) {
             if (hadSettings_)
                 WriteWholeFile(SettingsFile(), oldSettings_);
@@ -417,6 +431,12 @@ public:
     }
 
 private:
+    struct KeptFile {
+        std::wstring path;
+        bool existed;
+        std::string bytes;
+    };
+    std::vector<KeptFile> kept_;
     std::wstring created_;
     bool seeded_ = false;
     bool hadSettings_ = false;

@@ -4,7 +4,6 @@
 // settings, and the next start uses them without the conditions.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "CorvaneRun.h"
@@ -30,8 +29,7 @@ protected:
         folder_ = StellariumFolder::Path();
         ASSERT_FALSE(folder_.empty());
         // Files already in the prefix are its owner's: they are put back afterwards.
-        for (const wchar_t* f : kFiles)
-            if (GetFileAttributesW(Path(f).c_str()) != INVALID_FILE_ATTRIBUTES) kept_[f] = ReadWholeFile(Path(f));
+        for (const wchar_t* f : kFiles) stellariumFolder_.Keep(f);
         DeleteFileW(Path(L"modules\\TelescopeControl\\telescopes.json").c_str());
         ASSERT_TRUE(WriteWholeFile(Path(L"config.ini"),
                                    "[main]\nversion                             = 0.22.2\n\n"
@@ -43,13 +41,6 @@ protected:
     }
     void TearDown() override {
         program_.Kill();
-        for (const wchar_t* f : kFiles) {
-            auto it = kept_.find(f);
-            if (it != kept_.end())
-                WriteWholeFile(Path(f), it->second);
-            else
-                DeleteFileW(Path(f).c_str());
-        }
         stellariumFolder_.Remove();
     }
 
@@ -83,7 +74,6 @@ protected:
 
     StellariumFolder stellariumFolder_;
     std::wstring folder_;
-    std::map<std::wstring, std::string> kept_;
     CorvaneProcess program_;
 };
 

@@ -4,7 +4,6 @@
 // user's own when told not to clear, saves Corvane.INI and listens on the ports again.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "CorvaneRun.h"
@@ -23,10 +22,6 @@ const wchar_t* const kDeviceModelsJson = L"modules\\TelescopeControl\\device_mod
 
 bool Listening(int port) {
     return !PortsFree({port});
-}
-
-bool Exists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // config.ini as Stellarium 0.22.2 writes it at its first exit: the plug-in off, no [shortcuts].
@@ -57,7 +52,7 @@ protected:
         CreateDirectoryW((folder_ + L"\\modules\\TelescopeControl").c_str(), nullptr);
         // Files already in the prefix are its owner's: they are put back afterwards.
         for (const wchar_t* f : {kConfigIni, kCorvaneIni, kTelescopesJson, kDeviceModelsJson})
-            if (Exists(Path(f))) kept_[f] = ReadWholeFile(Path(f));
+            stellariumFolder_.Keep(f);
         ASSERT_TRUE(WriteWholeFile(Path(kConfigIni), kStellariumConfig));
         ASSERT_TRUE(WriteWholeFile(Path(kDeviceModelsJson), "{\n    \"version\": \"0.4.1\",\n    \"list\": {}\n}\n"));
         ASSERT_TRUE(WriteWholeFile(Path(kTelescopesJson),
@@ -86,6 +81,7 @@ protected:
                                    "[Message Dialog Timeout]\r\n"
                                    "Timer_Interval=3\r\n"
                                    "[Text Settings]\r\n"
+                                   "Version=2016.12.26.351\r\n"
                                    "HostAddress=localhost\r\n"
                                    "TelescopeLabel=Refractor\r\n"
                                    "MountID=\r\n"));
@@ -97,13 +93,6 @@ protected:
     }
     void TearDown() override {
         program_.Kill();
-        for (const wchar_t* f : {kConfigIni, kCorvaneIni, kTelescopesJson, kDeviceModelsJson}) {
-            auto it = kept_.find(f);
-            if (it != kept_.end())
-                WriteWholeFile(Path(f), it->second);
-            else
-                DeleteFileW(Path(f).c_str());
-        }
         stellariumFolder_.Remove();
     }
 
@@ -128,7 +117,6 @@ protected:
 
     StellariumFolder stellariumFolder_;
     std::wstring folder_;
-    std::map<std::wstring, std::string> kept_;
     CorvaneProcess program_;
     HWND main_ = nullptr;
 };
