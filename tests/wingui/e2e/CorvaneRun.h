@@ -318,7 +318,7 @@ inline std::wstring StellariumUserFolder() {
 // nor open it. A menu command is posted instead, by the id the window binding gives the item:
 // the items visible when the menu is first built are numbered from 100 in the order the menu tree
 // lists them (these are the ids of a start straight into the working state).
-enum MenuCommand : UINT { mnuExit = 100, mnuDeleteINIfiles = 106, mnuForceShutdown = 141 };
+enum MenuCommand : UINT { mnuExit = 100, SetPollRate1 = 102, mnuDeleteINIfiles = 106, mnuForceShutdown = 141 };
 
 inline bool RunMenuCommand(HWND main, MenuCommand id) {
     return PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0) != 0;

@@ -258,3 +258,62 @@ TEST_F(CorvaneEndToEnd, GotoWithoutAConnectedMountShowsOneMessageAndDropsWhatArr
 }
 
 }  // namespace
+
+namespace {
+
+// The interval between the reports that arrived after the given one.
+double MedianIntervalAfter(const std::vector<Report>& reports, size_t first) {
+    if (first >= reports.size()) return 0;
+    return MedianIntervalMs(std::vector<Report>(reports.begin() + static_cast<long>(first), reports.end()));
+}
+
+void TypeAndPressOk(HWND dialog, const wchar_t* text) {
+    HWND edit = nullptr;
+    for (HWND h : Descendants(dialog))
+        if (_wcsicmp(ClassOf(h).c_str(), L"Edit") == 0 && IsWindowVisible(h)) edit = h;
+    ASSERT_NE(edit, nullptr) << DescribeContents(dialog);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    ASSERT_TRUE(Click(FindChildByText(dialog, L"OK"))) << DescribeContents(dialog);
+}
+
+}  // namespace
+
+TEST_F(CorvaneEndToEnd, SetPollRateSpacesTheReportsAndIsSavedByTheConfirmedClose) {
+    ASSERT_NO_FATAL_FAILURE(StartCorvane({}));
+    ASSERT_NO_FATAL_FAILURE(ConnectMount());
+    StellariumClient& stellarium = Client(kSlewPort);
+    ASSERT_TRUE(WaitUntil([&] { return stellarium.ReportCount() >= 2; }, 5000)) << "no position reports while idle";
+
+    ASSERT_TRUE(RunMenuCommand(main_, SetPollRate1));
+    const HWND dialog = WaitForTopLevel(program_.Pid(), L"Telescope Poll Interval", 10000);
+    ASSERT_NE(dialog, nullptr) << DescribeTopLevel(program_.Pid());
+    ASSERT_NO_FATAL_FAILURE(TypeAndPressOk(dialog, L"2.06"));
+    const HWND bounds = WaitForTopLevel(program_.Pid(), L"Value Error", 10000);
+    ASSERT_NE(bounds, nullptr) << "2.06 was not refused";
+    EXPECT_NE(DescribeContents(bounds).find("Value must be between 0.5 and 2 inclusive."), std::string::npos)
+        << DescribeContents(bounds);
+    ASSERT_TRUE(Click(FindChildByText(bounds, L"Continue")));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(bounds) || !IsWindowVisible(bounds); }, 5000));
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed on a refused value";
+
+    ASSERT_NO_FATAL_FAILURE(TypeAndPressOk(dialog, L"1.5"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000));
+    const size_t from = stellarium.ReportCount() + 1;  // the first report after the change may come early
+    Sleep(6500);
+    const double median = MedianIntervalAfter(stellarium.Reports(), from);
+    EXPECT_GT(median, 1300) << "reports about 1.5 s apart";
+    EXPECT_LT(median, 1700) << "reports about 1.5 s apart";
+
+    ASSERT_TRUE(RunMenuCommand(main_, mnuExit));
+    for (int question = 0; question < 2; ++question) {  // the mount is not parked, then the confirmation
+        const HWND message = WaitForTopLevel(program_.Pid(), L"Shutdown Corvane", 10000);
+        ASSERT_NE(message, nullptr) << DescribeTopLevel(program_.Pid());
+        ASSERT_TRUE(Click(FindChildByText(message, L"&Yes")));
+        WaitUntil([&] { return !IsWindow(message) || !IsWindowVisible(message); }, 5000);
+    }
+    ASSERT_EQ(WaitForSingleObject(program_.Handle(), 15000), WAIT_OBJECT_0) << "the program did not end";
+    const std::string settings = ReadWholeFile(StellariumFolder::SettingsFile());
+    EXPECT_NE(settings.find("[Poll Timer Setting]\r\nTimer_Interval=1500"), std::string::npos) << settings;
+    // The other tests start from the suite's own settings.
+    stellariumFolder_.Prepare();
+}
