@@ -201,6 +201,8 @@ std::wstring dlgCmdLine(TColor pBackgroundColor, TColor pFontColor, const std::w
     d.labDLGPrompt.SetFontColor(pFontColor);
     PlaceDialog(d);
     // Without a window layer there is nothing to show; the dialog is still built and released.
-    if (tk::Application::Instance().runner) d.ShowModal();
+    // The line changes only through OK with an accepted line; any other end (Cancel, Alt+F4, a
+    // refused line left behind) keeps the one it started with.
+    if (!tk::Application::Instance().runner || d.ShowModal() != tk::mrOk) gResult = gDefaultresp;
     return gResult;
 }

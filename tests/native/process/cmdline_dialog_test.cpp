@@ -280,6 +280,17 @@ TEST_F(CmdLineDialogTest, TheMenuItemStoresTheAcceptedLineAndKeepsTheOldOneOnCan
     form.menuStellariumCommandLine.Click();
     EXPECT_EQ(left, 1920 - width);
     EXPECT_EQ(top, 1080 - height);
+    EXPECT_EQ(uStellariumCommandLine, accepted) << "closing the dialog otherwise than by OK keeps the line";
+
+    // A refused line left behind by closing the window keeps the stored one too.
+    runner.action = [&](tk::Form& f) {
+        auto& d = static_cast<TdlgGetStellariumCmdLine&>(f);
+        d.edtResponse.SetText(L"c:\\no-such-folder\\stellarium.exe");
+        d.btnOK.Click();
+        f.Close();
+    };
+    form.menuStellariumCommandLine.Click();
+    EXPECT_EQ(uStellariumCommandLine, accepted);
 }
 
 }  // namespace
