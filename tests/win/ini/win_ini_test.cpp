@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Datamodule.h"
+#include "app/Main.h"
 #include "app/Utils.h"
+#include "app/uInitProcedures.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
@@ -191,6 +196,43 @@ TEST(WinStandardFolder, RoamingApplicationDataWithoutTrailingBackslash) {
     ASSERT_FALSE(appData.empty());
     EXPECT_NE(appData.back(), L'\\');
     EXPECT_TRUE(fs::DirectoryExists(appData));
+}
+
+// A settings file that another program holds locked at start cannot be read: the start uses the
+// defaults and says so, and the saves of that run leave the file alone instead of writing the
+// defaults over the user's settings.
+TEST_F(WinIniFile, ASettingsFileLockedAtStartIsNotOverwrittenLater) {
+    const std::string stored = "[Text Settings]\r\nTelescopeLabel=Dobson\r\nMountID=Celestron.Telescope\r\n";
+    ASSERT_TRUE(fs::WriteFileReplace(Path(L"Corvane.INI"), stored));
+    support::FakePlatform platform;
+    support::ScopedPlatform installPlatform{platform};
+    support::FakeMsgDlg messages;
+    support::ScopedMsgDlg installMessages{messages};
+    uPathStellariumConfig = folder_;
+    uPathFileNameCvaneIni = Path(L"Corvane.INI");
+    {
+        TformMain form;
+        HANDLE lock = CreateFileW(uPathFileNameCvaneIni.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        ReadCorvaneSettingsFromINI(form);
+        CloseHandle(lock);
+        EXPECT_NE(form.edtTelescopeLabel.Text(), L"Dobson");
+        EXPECT_EQ(platform.shownMessages, std::vector<std::wstring>{L"cannot access Corvane ini"});
+
+        form.WriteCorvaneSettingsToINI();
+        EXPECT_EQ(Get(L"Corvane.INI"), stored) << "the defaults were written over the stored settings";
+        EXPECT_EQ(platform.shownMessages.back(), L"cannot access Corvane Config ini");
+
+        // Once read, the file is the program's again.
+        ReadCorvaneSettingsFromINI(form);
+        EXPECT_EQ(form.edtTelescopeLabel.Text(), L"Dobson");
+        form.edtTelescopeLabel.SetText(L"Newton");
+        form.WriteCorvaneSettingsToINI();
+        EXPECT_NE(Get(L"Corvane.INI").find("TelescopeLabel=Newton"), std::string::npos);
+    }
+    uPathStellariumConfig.clear();
+    uPathFileNameCvaneIni.clear();
 }
 
 }  // namespace
