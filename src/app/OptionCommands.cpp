@@ -1,7 +1,6 @@
 // The Options menu's two number commands, the settings files' names, and the on/off switches.
 // None of them writes a file: the values reach "Corvane.INI" when the whole file is written.
 #include <cmath>
-#include <cstdio>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
@@ -10,13 +9,6 @@
 #include "toolkit/Exceptions.h"
 
 namespace {
-
-// A number in general format, shortest form: 0.5, 2, 1.5.
-std::wstring GeneralNumber(double value) {
-    wchar_t buf[64];
-    std::swprintf(buf, 64, L"%.15g", value);
-    return buf;
-}
 
 void Toggle(tk::MenuItem& item) {
     item.SetChecked(!item.Checked());
@@ -32,7 +24,7 @@ int PollIntervalMilliseconds(long double seconds) {
 }
 
 void TformMain::SetPollRate1Click() {
-    const std::wstring lo = GeneralNumber(MIN_POLL_RATE), hi = GeneralNumber(MAX_POLL_RATE);
+    const std::wstring lo = GeneralNumberText(MIN_POLL_RATE), hi = GeneralNumberText(MAX_POLL_RATE);
     long double seconds = 0;
     if (JlGetExtended(L"Enter poll interval in secs (" + lo + L" - " + hi + L"):", L"Telescope Poll Interval",
                       MIN_POLL_RATE, Timer1.Interval() / 1000.0L, MAX_POLL_RATE, seconds, 1, uCurrentBackgroundColour,
@@ -42,7 +34,7 @@ void TformMain::SetPollRate1Click() {
         // Only the idle poll changes; whether it runs (it is off during a slew) is left as it is.
         Timer1.SetInterval(PollIntervalMilliseconds(seconds));
     } catch (const std::exception&) {
-        MsgInformation(L"The poll rate you entered was " + GeneralNumber(static_cast<double>(seconds)) + L"<br>" +
+        MsgInformation(L"The poll rate you entered was " + GeneralNumberText(static_cast<double>(seconds)) + L"<br>" +
                            L"There is a problem setting the timer.",
                        L"Poll rate Error", 400);
     }

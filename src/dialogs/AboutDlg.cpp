@@ -44,14 +44,8 @@ void TfrmAbout::FormCreate() {
 }
 
 void DisplayAbout() {
-    if (!frmAbout) frmAbout = new TfrmAbout;
-    struct Release {
-        ~Release() {
-            delete frmAbout;
-            frmAbout = nullptr;
-        }
-    } release;
-    dialogs::PlaceCentred(*frmAbout, frmAbout->Width(), frmAbout->Height());
+    tk::DialogForCall<TfrmAbout> about(frmAbout);
+    dialogs::PlaceCentred(*about, about->Width(), about->Height());
     // Without a window layer there is nothing to show; the box is still built and released.
-    if (tk::Application::Instance().runner) frmAbout->ShowModal();
+    if (tk::Application::Instance().runner) about->ShowModal();
 }

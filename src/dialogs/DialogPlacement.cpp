@@ -43,6 +43,24 @@ void PlaceCentred(tk::Form& form, int width, int height) {
     form.SetBounds(std::max(left, desktop.x), std::max(top, desktop.y), width, height);
 }
 
+void PlaceCentredOnScreen(tk::Form& form, int width, int height) {
+    tk::Platform& platform = tk::GetPlatform();
+    const tk::Form* main = tk::Application::Instance().MainForm();
+    int left, top;
+    if (main && main != &form) {
+        left = CheckedSub(CheckedAdd(main->Left(), main->Width() / 2), width / 2);
+        top = CheckedSub(CheckedAdd(main->Top(), main->Height() / 2), height / 2);
+    } else {
+        left = CheckedSub(platform.ScreenWidth() / 2, width / 2);
+        top = CheckedSub(platform.ScreenHeight() / 2, height / 2);
+    }
+    if (top < 0) top = 0;
+    if (top >= platform.ScreenHeight() - height) top = platform.ScreenHeight() - height;
+    if (left < 0) left = 0;
+    if (left >= platform.ScreenWidth() - width) left = platform.ScreenWidth() - width;
+    form.SetBounds(left, top, width, height);
+}
+
 TDesktopOrigin SetDesktopOrigin(TDesktopOrigin origin) {
     TDesktopOrigin old = gDesktopOrigin;
     gDesktopOrigin = origin;

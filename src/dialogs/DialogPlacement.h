@@ -12,6 +12,10 @@ namespace dialogs {
 // Raises EIntOverflow when the sums do not fit.
 void PlaceCentred(tk::Form& form, int width, int height);
 
+// The same centring (over the main window, else the screen), then kept on the primary screen: a
+// top or left edge off the screen moves onto it, and so does a bottom or right edge.
+void PlaceCentredOnScreen(tk::Form& form, int width, int height);
+
 // The top-left corner of the desktop, which spans every monitor and lies left of or above the
 // primary screen's corner when a monitor stands there. The window layer installs the real one
 // (src/dialogs/win32/DialogsWin.h); without one the desktop starts at (0, 0).

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <limits>
 
+#include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/Exceptions.h"
@@ -26,34 +27,6 @@ constexpr int kRealDisplayDecimals = 4;
 constexpr int kIntEntryLength = 10;
 constexpr int kRealEntryLength = 20;
 
-void SetButtonLook(tk::GradientButton& b, const std::wstring& caption, TColor frm, TColor secondary, TColor font) {
-    b.SetCaption(caption);
-    b.SetBounds(b.Left(), b.Top(), kButtonWidth, kButtonHeight);
-    b.normal = {secondary, frm, false, clNavy, clNavy};
-    b.hot = {secondary, frm, true, clAqua, clBlue};
-    b.down = {clAqua, clAqua, false, clBlue, clAqua};
-    b.disabled = {frm, frm, false, clMaroon, clMaroon};
-    b.SetFontColor(font);
-}
-
-// Centred over the main window (over the screen without one), then kept on the primary screen.
-void PlaceOnScreen(tk::Form& form, int width, int height) {
-    tk::Platform& platform = tk::GetPlatform();
-    const tk::Form* active = tk::Application::Instance().MainForm();
-    int left, top;
-    if (active && active != &form) {
-        left = CheckedSub(CheckedAdd(active->Left(), active->Width() / 2), width / 2);
-        top = CheckedSub(CheckedAdd(active->Top(), active->Height() / 2), height / 2);
-    } else {
-        left = CheckedSub(platform.ScreenWidth() / 2, width / 2);
-        top = CheckedSub(platform.ScreenHeight() / 2, height / 2);
-    }
-    if (top < 0) top = 0;
-    if (top >= platform.ScreenHeight() - height) top = platform.ScreenHeight() - height;
-    if (left < 0) left = 0;
-    if (left >= platform.ScreenWidth() - width) left = platform.ScreenWidth() - width;
-    form.SetBounds(left, top, width, height);
-}
 
 // Steps shared by both calls: the window, the prompt, the entry, the buttons, size and place.
 void Prepare(TfrmJlGetInput& f, const std::wstring& caption, const std::wstring& prompt, tk::Edit& entry,
@@ -76,21 +49,16 @@ void Prepare(TfrmJlGetInput& f, const std::wstring& caption, const std::wstring&
     f.btnOK.SetBounds(entry.Left(), CheckedAdd(entry.Top(), 35), kButtonWidth, kButtonHeight);
     f.btnCancel.SetBounds(CheckedSub(CheckedSub(f.btnOK.Left(), f.btnCancel.Width()), 4), f.btnOK.Top(), kButtonWidth,
                           kButtonHeight);
-    SetButtonLook(f.btnOK, L"OK", frm, secondary, font);
-    SetButtonLook(f.btnCancel, L"Cancel", frm, secondary, font);
+    for (tk::GradientButton* b : {&f.btnOK, &f.btnCancel}) {
+        dialogs::SetGradientButtonColours(*b, frm, secondary);
+        b->SetFontColor(font);
+    }
 
     const int width = CheckedAdd(CheckedAdd(f.labPrompt.Width(), entry.Width()), 60);
     const int height = CheckedAdd(CheckedAdd(f.btnOK.Top(), f.btnOK.Height()), 50);
-    PlaceOnScreen(f, width, height);
+    dialogs::PlaceCentredOnScreen(f, width, height);
 }
 
-// The window exists only while a call runs.
-struct ReleaseDialog {
-    ~ReleaseDialog() {
-        delete frmJlGetInput;
-        frmJlGetInput = nullptr;
-    }
-};
 
 long double Power10(int decimals) {
     long double p = 1;
@@ -149,6 +117,12 @@ bool ParseRealEntry(const std::wstring& text, long double& value) {
     return true;
 }
 
+std::wstring GeneralNumberText(double value) {
+    wchar_t buf[64];
+    std::swprintf(buf, 64, L"%.15g", value);
+    return buf;
+}
+
 std::wstring FormatRealEntry(long double value) {
     wchar_t buf[64];
     std::swprintf(buf, 64, L"%.*Lf", kRealDisplayDecimals, value);
@@ -173,6 +147,9 @@ TfrmJlGetInput::TfrmJlGetInput() : tk::Form(L"frmJlGetInput") {
     realResponse.SetBounds(0, 0, kButtonWidth, 21);
     intResponse.maxLength = kIntEntryLength;
     realResponse.maxLength = kRealEntryLength;
+    btnOK.SetCaption(L"OK");
+    btnCancel.SetCaption(L"Cancel");
+    for (tk::GradientButton* b : {&btnOK, &btnCancel}) dialogs::SetGradientButtonBorders(*b);
     btnOK.isDefault = true;
     btnOK.SetBounds(0, 0, kButtonWidth, kButtonHeight);
     btnCancel.isCancel = true;
@@ -233,11 +210,8 @@ void TfrmJlGetInput::btnOKClick() {
         const int d = realDecimals;
         accepted = ParseRealEntry(realResponse.Text(), value) && Rounder(gLoRealVal, d) <= Rounder(value, d) &&
                    Rounder(value, d) <= Rounder(gHiRealVal, d);
-        wchar_t buf[64];
-        std::swprintf(buf, 64, L"%.15g", gLoRealVal);
-        lo = buf;
-        std::swprintf(buf, 64, L"%.15g", gHiRealVal);
-        hi = buf;
+        lo = GeneralNumberText(gLoRealVal);
+        hi = GeneralNumberText(gHiRealVal);
     }
     if (accepted) {
         SetModalResult(1);
@@ -251,12 +225,11 @@ void TfrmJlGetInput::btnOKClick() {
 int JlGetInteger(const std::wstring& pCaption, const std::wstring& pPrompt, int pLoVal, int pDefaultResp, int pHiVal,
                  int& pIntResult, TColor pFrmBackgroundColor, TColor pSecondaryColor, TColor pFontColor,
                  TColor pRespBackgroundColor, TColor pRespFontColor) {
-    if (!frmJlGetInput) frmJlGetInput = new TfrmJlGetInput;
-    ReleaseDialog release;
+    tk::DialogForCall<TfrmJlGetInput> dialog(frmJlGetInput);
+    TfrmJlGetInput& f = *dialog;
     gType = GET_INTEGER;
     gLoIntVal = pLoVal;
     gHiIntVal = pHiVal;
-    TfrmJlGetInput& f = *frmJlGetInput;
     Prepare(f, pCaption, pPrompt, f.intResponse, std::to_wstring(pDefaultResp), pFrmBackgroundColor, pSecondaryColor,
             pFontColor, pRespBackgroundColor, pRespFontColor);
     const int result = f.ShowModal() == 1 ? 1 : 2;
@@ -271,12 +244,11 @@ int JlGetExtended(const std::wstring& pPrompt, const std::wstring& pCaption, lon
                   TColor pFrmBackgroundColor, TColor pSecondaryColor, TColor pFontColor, TColor pRespBackgroundColor,
                   TColor pRespFontColor) {
     if (pNumDecimals < 0) throw ERangeError(L"Range check error");
-    if (!frmJlGetInput) frmJlGetInput = new TfrmJlGetInput;
-    ReleaseDialog release;
+    tk::DialogForCall<TfrmJlGetInput> dialog(frmJlGetInput);
+    TfrmJlGetInput& f = *dialog;
     gType = GET_DOUBLE;
     gLoRealVal = static_cast<double>(pLoVal);
     gHiRealVal = static_cast<double>(pHiVal);
-    TfrmJlGetInput& f = *frmJlGetInput;
     f.realDecimals = pNumDecimals;
     Prepare(f, pCaption, pPrompt, f.realResponse, FormatRealEntry(pDefaultResp), pFrmBackgroundColor,
             pSecondaryColor, pFontColor, pRespBackgroundColor, pRespFontColor);

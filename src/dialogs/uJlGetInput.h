@@ -29,6 +29,8 @@ double Rounder(long double value, int decimals);
 // fit the type.
 bool ParseIntegerEntry(const std::wstring& text, int& value);
 bool ParseRealEntry(const std::wstring& text, long double& value);
+// A real in general format, shortest form, up to 15 significant digits: 0.5, 2, 1.5.
+std::wstring GeneralNumberText(double value);
 // A real as the real entry shows it: thousands separated by ",", at most four decimals, without
 // trailing zeros. What is typed is taken at the entry's own decimal places.
 std::wstring FormatRealEntry(long double value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Datamodule.h"
+#include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FaultCleanup.h"
@@ -53,32 +54,11 @@ int EstimateHeight(const tk::HtmlView& view, int width) {
 
 THtmlHeightMeasurer gMeasurer;
 
-void SetStateColours(tk::GradientButton& b, TColor frm, TColor secondary) {
-    b.normal.fromColor = secondary;
-    b.normal.toColor = frm;
-    b.normal.balanceReversed = false;
-    b.hot.fromColor = secondary;
-    b.hot.toColor = frm;
-    b.hot.balanceReversed = true;
-    b.disabled.fromColor = frm;
-    b.disabled.toColor = frm;
-    b.Invalidate();
-}
-
 void SetFixedLook(tk::GradientButton& b, const std::wstring& caption, const tk::TFont& font) {
     b.SetCaption(caption);
     b.SetFont(font);
     b.SetBounds(0, 0, kButtonWidth, kButtonHeight);
-    b.normal.borderHighlight = clNavy;
-    b.normal.borderShadow = clNavy;
-    b.hot.borderHighlight = clAqua;
-    b.hot.borderShadow = clBlue;
-    b.down.fromColor = clAqua;
-    b.down.toColor = clAqua;
-    b.down.borderHighlight = clBlue;
-    b.down.borderShadow = clAqua;
-    b.disabled.borderHighlight = clMaroon;
-    b.disabled.borderShadow = clMaroon;
+    dialogs::SetGradientButtonBorders(b);
 }
 
 int ShowRealDialog(const MsgDlgRequest& r) {
@@ -225,7 +205,7 @@ void TfrmJlMsgHTML::Prepare(const MsgDlgRequest& r) {
     const int msgHeight = CheckedAdd(documentHeight, kMsgExtraHeight);
     msg.SetBounds(kMsgLeft, kMsgTop, msgWidth, msgHeight);
 
-    SetStateColours(btnPrint, r.frmBackground, r.secondary);
+    dialogs::SetGradientButtonColours(btnPrint, r.frmBackground, r.secondary);
 
     int left = CheckedSub(CheckedAdd(kMsgLeft, msgWidth), kButtonWidth);
     const int rowTop = CheckedAdd(kMsgTop, msgHeight);
@@ -239,7 +219,7 @@ void TfrmJlMsgHTML::Prepare(const MsgDlgRequest& r) {
             button->Hide();
             continue;
         }
-        SetStateColours(*button, r.frmBackground, r.secondary);
+        dialogs::SetGradientButtonColours(*button, r.frmBackground, r.secondary);
         button->SetFontColor(r.btnFont);
         button->SetBounds(left, rowTop, kButtonWidth, kButtonHeight);
         button->Show();

@@ -77,22 +77,6 @@ constexpr int kClientWidth = 458;
 constexpr int kClientHeight = 206;
 
 // Centred over the main window (the screen when there is none), then kept on the screen.
-void PlaceDialog(tk::Form& d) {
-    const int screenW = tk::GetPlatform().ScreenWidth();
-    const int screenH = tk::GetPlatform().ScreenHeight();
-    int left = screenW / 2 - d.Width() / 2;
-    int top = screenH / 2 - d.Height() / 2;
-    if (const tk::Form* owner = tk::Application::Instance().MainForm()) {
-        left = owner->Left() + owner->Width() / 2 - d.Width() / 2;
-        top = owner->Top() + owner->Height() / 2 - d.Height() / 2;
-    }
-    if (top < 0) top = 0;
-    if (top >= screenH - d.Height()) top = screenH - d.Height();
-    if (left < 0) left = 0;
-    if (left >= screenW - d.Width()) left = screenW - d.Width();
-    d.SetBounds(left, top, d.Width(), d.Height());
-}
-
 }  // namespace
 
 TdlgGetStellariumCmdLine::TdlgGetStellariumCmdLine() : tk::Form(L"dlgGetStellariumCmdLine") {
@@ -185,21 +169,15 @@ std::wstring dlgCmdLine(TColor pBackgroundColor, TColor pFontColor, const std::w
     gPrompt = dlgPrompt;
     gDefaultresp = defaultResp;
     gResult.clear();
-    if (!dlgGetStellariumCmdLine) dlgGetStellariumCmdLine = new TdlgGetStellariumCmdLine;
-    struct Release {
-        ~Release() {
-            delete dlgGetStellariumCmdLine;
-            dlgGetStellariumCmdLine = nullptr;
-        }
-    } release;
-    TdlgGetStellariumCmdLine& d = *dlgGetStellariumCmdLine;
+    tk::DialogForCall<TdlgGetStellariumCmdLine> dialog(dlgGetStellariumCmdLine);
+    TdlgGetStellariumCmdLine& d = *dialog;
     d.SetColor(pBackgroundColor);
     for (tk::GradientButton* b : {&d.btnBrowse, &d.btnCancel, &d.btnOK}) dialogs::SetFlatButtonColours(*b, pBackgroundColor, pFontColor);
     // The edit shows the scheme inverted.
     d.edtResponse.SetFontColor(pBackgroundColor);
     d.edtResponse.SetColor(pFontColor);
     d.labDLGPrompt.SetFontColor(pFontColor);
-    PlaceDialog(d);
+    dialogs::PlaceCentredOnScreen(d, d.Width(), d.Height());
     // Without a window layer there is nothing to show; the dialog is still built and released.
     // The line changes only through OK with an accepted line; any other end (Cancel, Alt+F4, a
     // refused line left behind) keeps the one it started with.

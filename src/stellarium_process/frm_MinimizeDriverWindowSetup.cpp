@@ -97,15 +97,9 @@ void TfrmMinimizeDriverWindowSetup::btnCloseClick() {
 }
 
 void SetupMinimizeDriverWindowOptions() {
-    if (!frmMinimizeDriverWindowSetup) frmMinimizeDriverWindowSetup = new TfrmMinimizeDriverWindowSetup;
-    struct Release {
-        ~Release() {
-            delete frmMinimizeDriverWindowSetup;
-            frmMinimizeDriverWindowSetup = nullptr;
-        }
-    } release;
-    dialogs::PlaceCentred(*frmMinimizeDriverWindowSetup, frmMinimizeDriverWindowSetup->Width(),
-                          frmMinimizeDriverWindowSetup->Height());
+    tk::DialogForCall<TfrmMinimizeDriverWindowSetup> dialog(frmMinimizeDriverWindowSetup);
+    TfrmMinimizeDriverWindowSetup& d = *dialog;
+    dialogs::PlaceCentred(d, d.Width(), d.Height());
     // Without a window layer there is nothing to show; the dialog is still built and released.
-    if (tk::Application::Instance().runner) frmMinimizeDriverWindowSetup->ShowModal();
+    if (tk::Application::Instance().runner) d.ShowModal();
 }

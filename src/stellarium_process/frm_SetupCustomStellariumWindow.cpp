@@ -151,14 +151,8 @@ void TfrmSetupCustomStellariumWindow::btnSaveClick() {
 }
 
 int SetupStellariumSizeAndPosition() {
-    if (!frmSetupCustomStellariumWindow) frmSetupCustomStellariumWindow = new TfrmSetupCustomStellariumWindow;
-    struct Release {
-        ~Release() {
-            delete frmSetupCustomStellariumWindow;
-            frmSetupCustomStellariumWindow = nullptr;
-        }
-    } release;
-    TfrmSetupCustomStellariumWindow& d = *frmSetupCustomStellariumWindow;
+    tk::DialogForCall<TfrmSetupCustomStellariumWindow> dialog(frmSetupCustomStellariumWindow);
+    TfrmSetupCustomStellariumWindow& d = *dialog;
     dialogs::PlaceCentred(d, d.Width(), d.Height());
     // Without a window layer there is nothing to show: as a Cancel.
     const int result = tk::Application::Instance().runner ? d.ShowModal() : tk::mrCancel;

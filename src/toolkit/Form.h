@@ -100,6 +100,27 @@ private:
     Control* activeControl_ = nullptr;
 };
 
+// A modal dialog made on demand in its holder variable for one call that shows it, and freed with
+// the holder reset when that call ends, however it ends.
+template <class TDialog>
+class DialogForCall {
+public:
+    explicit DialogForCall(TDialog*& holder) : holder_(holder) {
+        if (!holder_) holder_ = new TDialog;
+    }
+    ~DialogForCall() {
+        delete holder_;
+        holder_ = nullptr;
+    }
+    DialogForCall(const DialogForCall&) = delete;
+    DialogForCall& operator=(const DialogForCall&) = delete;
+    TDialog& operator*() const { return *holder_; }
+    TDialog* operator->() const { return holder_; }
+
+private:
+    TDialog*& holder_;
+};
+
 // The program's one application object.
 class Application {
 public:
