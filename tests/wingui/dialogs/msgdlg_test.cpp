@@ -14,24 +14,11 @@
 #include "dialogs/win32/DialogsWin.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
+#include "wingui/dialogs/WhileOpen.h"
 
 namespace {
 
-// What to do once the modal loop of a dialog runs: a thread timer's callback, dispatched by
-// that very loop.
-std::function<void()> gWhileOpen;
-
-void CALLBACK WhileOpenProc(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    auto act = std::move(gWhileOpen);
-    gWhileOpen = nullptr;
-    if (act) act();
-}
-
-void WhileOpen(UINT afterMs, std::function<void()> act) {
-    gWhileOpen = std::move(act);
-    SetTimer(nullptr, 0, afterMs, WhileOpenProc);
-}
+using dialogs_test::WhileOpen;
 
 // The dialog's window and its button windows while a message is open.
 HWND Dialog() {

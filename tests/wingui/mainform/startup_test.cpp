@@ -14,38 +14,18 @@
 #include "toolkit/win32/WinPlatform.h"
 #include "toolkit/ServerSocket.h"
 #include "wingui/e2e/CorvaneRun.h"
+#include "wingui/mainform/MainWindowInProcess.h"
 
 namespace {
-
-// The test program has no version resource of its own; the program file has one. A question of
-// the exception handler is answered No at once, so no box can stop the test.
-class TestPlatform : public tk::WinPlatform {
-public:
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-    int MessageDlg(const std::wstring& text, tk::MsgDlgType, unsigned, unsigned) override {
-        questions.push_back(text);
-        return tk::mrNo;
-    }
-    std::vector<std::wstring> questions;
-};
-
-// Listening without the network: other programs on this machine may hold the default ports.
-class QuietSocketEngine : public tk::SocketEngine {
-public:
-    void Open(tk::ServerSocket&) override {}
-    void Close(tk::ServerSocket&) override {}
-    int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
-    tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
-};
 
 TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     e2e::StellariumFolder stellarium;
     stellarium.Prepare();
     InstallWindowsLayers();
     EXPECT_EQ(tk::Application::Instance().Title(), L"Corvane");
-    TestPlatform platform;
+    mainform_test::TestPlatform platform;
     tk::Platform* windowsPlatform = tk::SetPlatform(&platform);
-    QuietSocketEngine sockets;
+    mainform_test::QuietSocketEngine sockets;
     tk::SocketEngine* windowsSockets = tk::SetSocketEngine(&sockets);
     TformMain* f = CreateMainWindow();
     ASSERT_NE(f, nullptr);
