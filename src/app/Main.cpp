@@ -723,12 +723,7 @@ void TformMain::Initialize() {
     ShowAllMenuItems();
     if (mnuAutoStartStellarium.Checked() && !IsStellariumRunning()) RunStellarium();
     if (!AscomTelescope) {
-        tk::Application& app = tk::Application::Instance();
-        struct CursorBack {
-            tk::Application& app;
-            ~CursorBack() { app.SetCursor(tk::Application::Cursor::Default); }
-        } cursorBack{app};
-        app.SetCursor(tk::Application::Cursor::HourGlass);
+        tk::WaitCursor wait;
         AscomTelescope = new TAscomTelescope(edtMountID.Text(), false);
         UpdateScopeStatus();
     }
