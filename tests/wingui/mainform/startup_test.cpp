@@ -12,43 +12,21 @@
 #include "app/win32/ExceptionTracking.h"
 #include "app/win32/Startup.h"
 #include "toolkit/win32/WinBinding.h"
-#include "toolkit/win32/WinPlatform.h"
-#include "toolkit/ServerSocket.h"
 #include "wingui/e2e/CorvaneRun.h"
+#include "wingui/mainform/InProcessMain.h"
 
 namespace {
 
-// The test program has no version resource of its own; the program file has one. A question of
-// the exception handler is answered No at once, so no box can stop the test.
-class TestPlatform : public tk::WinPlatform {
-public:
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-    int MessageDlg(const std::wstring& text, tk::MsgDlgType, unsigned, unsigned) override {
-        questions.push_back(text);
-        return tk::mrNo;
-    }
-    std::vector<std::wstring> questions;
-};
-
-// Listening without the network: other programs on this machine may hold the default ports.
-class QuietSocketEngine : public tk::SocketEngine {
-public:
-    void Open(tk::ServerSocket&) override {}
-    void Close(tk::ServerSocket&) override {}
-    int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
-    tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
-};
+using mainwindowtest::InProcessMain;
+using mainwindowtest::TestPlatform;
 
 TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     e2e::StellariumFolder stellarium;
     stellarium.Prepare();
-    InstallWindowsLayers();
-    EXPECT_EQ(tk::Application::Instance().Title(), L"Corvane");
     TestPlatform platform;
-    tk::Platform* windowsPlatform = tk::SetPlatform(&platform);
-    QuietSocketEngine sockets;
-    tk::SocketEngine* windowsSockets = tk::SetSocketEngine(&sockets);
-    TformMain* f = CreateMainWindow();
+    InProcessMain program(platform);
+    EXPECT_EQ(tk::Application::Instance().Title(), L"Corvane");
+    TformMain* f = program.Create();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f, formMain);
     EXPECT_NE(dmDatamodule, nullptr);
@@ -88,9 +66,6 @@ TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     DestroyMainWindow();
     EXPECT_EQ(formMain, nullptr);
     EXPECT_EQ(dmDatamodule, nullptr);
-    UninstallWindowsLayers();
-    tk::SetSocketEngine(windowsSockets);
-    tk::SetPlatform(windowsPlatform);
 }
 
 volatile int* gNowhere = nullptr;
@@ -116,12 +91,9 @@ TEST(Startup, AFaultEarlyInTheFirstShowLeavesTheCloseBox) {
     e2e::StellariumFolder stellarium;
     stellarium.Prepare();
     StartExceptionTracking();
-    InstallWindowsLayers();
     FaultingFolderPlatform platform;
-    tk::Platform* windowsPlatform = tk::SetPlatform(&platform);
-    QuietSocketEngine sockets;
-    tk::SocketEngine* windowsSockets = tk::SetSocketEngine(&sockets);
-    TformMain* f = CreateMainWindow();
+    InProcessMain program(platform);
+    TformMain* f = program.Create();
     tk::win::ProcessMessages();
 
     EXPECT_TRUE(platform.faulted);
@@ -140,11 +112,6 @@ TEST(Startup, AFaultEarlyInTheFirstShowLeavesTheCloseBox) {
     EXPECT_TRUE(style & WS_SYSMENU) << "no system menu, so no close box";
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-
-    DestroyMainWindow();
-    UninstallWindowsLayers();
-    tk::SetSocketEngine(windowsSockets);
-    tk::SetPlatform(windowsPlatform);
     StopExceptionTracking();
 }
 
