@@ -251,17 +251,23 @@ IniDocument::IniDocument(const std::string& raw) {
         pos = 3;
     }
     const std::string& bytes = *source;
-    size_t firstLf = bytes.find('\n', pos);
-    if (firstLf != std::string::npos) newline_ = (firstLf > pos && bytes[firstLf - 1] == '\r') ? "\r\n" : "\n";
+    // New lines follow the first LF; a file without one has its lines ended by CR alone.
+    const size_t firstLf = bytes.find('\n', pos);
+    if (firstLf != std::string::npos)
+        newline_ = (firstLf > pos && bytes[firstLf - 1] == '\r') ? "\r\n" : "\n";
+    else if (bytes.find('\r', pos) != std::string::npos)
+        newline_ = "\r";
+    // A line ends at CR LF, LF or a CR alone, as the system's profile functions end it (some older
+    // editors save CR alone); each line keeps its own ending.
     while (pos < bytes.size()) {
-        size_t lf = bytes.find('\n', pos);
-        if (lf == std::string::npos) {
+        const size_t brk = bytes.find_first_of("\r\n", pos);
+        if (brk == std::string::npos) {
             lines_.push_back(ParseLine(bytes.substr(pos), ""));
             break;
         }
-        size_t end = (lf > pos && bytes[lf - 1] == '\r') ? lf - 1 : lf;
-        lines_.push_back(ParseLine(bytes.substr(pos, end - pos), bytes.substr(end, lf + 1 - end)));
-        pos = lf + 1;
+        const size_t eolLength = bytes.compare(brk, 2, "\r\n") == 0 ? 2 : 1;
+        lines_.push_back(ParseLine(bytes.substr(pos, brk - pos), bytes.substr(brk, eolLength)));
+        pos = brk + eolLength;
     }
 }
 

@@ -431,6 +431,11 @@ const ValueCase kValueCases[] = {
      [](const TformMain& f) { EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible()); }},
     {"shown update banner", "[Menu ON-OFF Items]\nHideUpdateMessage_Checked=0\n",
      [](const TformMain& f) { EXPECT_TRUE(f.labUpdateStellariumNeeded.Visible()); }},
+    {"lines ended by CR alone", "[Poll Timer Setting]\rTimer_Interval=700\r[Text Settings]\rTelescopeLabel=Dobson\r",
+     [](const TformMain& f) {
+         EXPECT_EQ(f.Timer1.Interval(), 700);
+         EXPECT_EQ(f.edtTelescopeLabel.Text(), L"Dobson");
+     }},
     {"JNOW 0 leaves J2000 as it was", "[Corvane On-Off Settings]\nJNOW_Checked=0\n",
      [](const TformMain& f) {
          EXPECT_FALSE(f.rbJNOW.Checked());
