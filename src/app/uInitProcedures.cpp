@@ -362,17 +362,9 @@ bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s) {
     return ok;
 }
 
-namespace {
-
-// The settings file was there at start but could not be read: writing the window's values over it
-// would replace the user's settings with defaults, so it is left as it is for this run.
-bool gSettingsFileUnreadable = false;
-
-}  // namespace
-
 void WriteCorvaneSettingsToINI(TformMain& pFormMain) {
     bool written = false;
-    if (gSettingsFileUnreadable) {
+    if (pFormMain.FSettingsFileUnreadable) {
         tk::GetPlatform().ShowMessage(L"cannot access Corvane Config ini");
         return;
     }
@@ -392,7 +384,7 @@ void ReadCorvaneSettingsFromINI(TformMain& pFormMain) {
     bool readable = tk::fs::ReadFileBytes(uPathFileNameCvaneIni, bytes);
     // A file that is missing gives the defaults; one that is there but cannot be read is an error.
     const bool fileError = !readable && tk::fs::FileExists(uPathFileNameCvaneIni);
-    gSettingsFileUnreadable = fileError;
+    pFormMain.FSettingsFileUnreadable = fileError;
     TCorvaneSettings s;
     const bool inRange = ParseCorvaneSettingsDocument(tk::IniDocument(readable ? bytes : std::string()), s);
     const bool applied = ApplyCorvaneSettings(pFormMain, s);

@@ -130,7 +130,8 @@ TCorvaneSettings GatherCorvaneSettings(TformMain& f);
 bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s);
 
 // Writes "Corvane.INI" (uPathFileNameCvaneIni) from the main window and the program-wide
-// variables. On failure the old file stays and "cannot access Corvane Config ini" is shown.
+// variables. On failure the old file stays and "cannot access Corvane Config ini" is shown; so
+// also, without a write, when the file could not be read into this window.
 void WriteCorvaneSettingsToINI(TformMain& pFormMain);
 // Reads "Corvane.INI" into the main window and the program-wide variables; a missing file gives
 // every default. An unreadable file or a bad value shows "cannot access Corvane ini" once.

@@ -561,6 +561,19 @@ TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsAndSaysSo) {
     ReadCorvaneSettingsFromINI(f);
     EXPECT_EQ(f.edtTelescopeLabel.Text(), L"Scope");
     EXPECT_EQ(recording.shownMessages, std::vector<std::wstring>{L"cannot access Corvane ini"});
+
+    // The defaults are not written over the stored settings; a window that reads the file again
+    // may save it.
+    ASSERT_EQ(chmod(WideToUtf8(tk::fs::NativePath(uPathFileNameCvaneIni)).c_str(), 0644), 0);
+    WriteCorvaneSettingsToINI(f);
+    EXPECT_EQ(FileBytes(), "[Text Settings]\nTelescopeLabel=Hidden\n");
+    form.reset();
+    TformMain& g = MakeWithAltKeys();
+    ReadCorvaneSettingsFromINI(g);
+    EXPECT_EQ(g.edtTelescopeLabel.Text(), L"Hidden");
+    g.edtTelescopeLabel.SetText(L"Shown");
+    WriteCorvaneSettingsToINI(g);
+    EXPECT_NE(FileBytes().find("TelescopeLabel=Shown"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, TheLegacyOptionsFileIsRemoved) {
