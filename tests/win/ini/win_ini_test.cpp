@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/Utils.h"
 #include "app/uInitProcedures.h"
+#include "stellarium_config/AlternateKeys.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
 #include "toolkit/CodePage.h"
@@ -229,6 +230,27 @@ TEST_F(WinIniFile, LinesEndedByCrAloneReadAsTheSystemReadsThem) {
     EXPECT_EQ(Get(L"Corvane.INI"),
               "[Text Settings]\rTelescopeLabel=Newton\rHostAddress = 10.0.0.5\rPort=10001\r\r"
               "[Poll Timer Setting]\rTimer_Interval=700\r\r[New]\rk=v\r");
+}
+
+// An ANSI editor's alternate-key file is read in the system's ANSI code page, line by line, as the
+// INI files are: the Euro sign is a key code, not the control character 0x80.
+TEST_F(WinIniFile, AnAnsiAlternateKeysFileReadsInTheSystemCodePage) {
+    auto systemDecoded = [](const char* bytes) {
+        wchar_t buf[64] = {};
+        const int n = MultiByteToWideChar(CP_ACP, 0, bytes, -1, buf, 64);
+        return std::wstring(buf, n > 0 ? static_cast<size_t>(n - 1) : 0);
+    };
+    const std::wstring file = Path(L"AlternateKeysCodes.txt");
+    ASSERT_TRUE(fs::WriteFileReplace(file, "Euro sign=\x80\r\nDon\x92t=F8\r\nPav\xC3\xA9=F9\r\n"));
+    TStringList list;
+    ASSERT_EQ(LoadAltKeyOptions(list, file), TAltKeysLoad::Read);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.ValueFromIndex(0), systemDecoded("\x80"));
+    EXPECT_EQ(list.Names(1), systemDecoded("Don\x92t"));
+    EXPECT_EQ(list.Names(2), L"Pav\u00e9") << "a UTF-8 line stays UTF-8";
+    if (GetACP() == 1252) {
+        EXPECT_EQ(list.ValueFromIndex(0), L"\u20ac");
+    }
 }
 
 TEST(WinStandardFolder, RoamingApplicationDataWithoutTrailingBackslash) {
