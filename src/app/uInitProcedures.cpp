@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <variant>
@@ -122,7 +123,13 @@ void ReadInto(TCorvaneSettings& s, const TSettingsKey& k, const std::wstring& te
             if (tk::TryParseIniInteger(text, v)) s.*m = v != 0;
         }
         void operator()(int S::*m) const { tk::TryParseIniInteger(text, s.*m); }
-        void operator()(double S::*m) const { tk::TryParseIniReal(text, s.*m); }
+        // The ports are the only real-valued keys. One with a fraction is no port: telescopes.json
+        // would get its whole part while the port edit kept the fraction, a mismatch that every
+        // diagnostic reports and no update clears.
+        void operator()(double S::*m) const {
+            double v = 0;
+            if (tk::TryParseIniReal(text, v) && v == std::floor(v)) s.*m = v;
+        }
         void operator()(std::wstring S::*m) const { s.*m = text; }
     } read{s, text};
     std::visit(read, k.field);

@@ -416,10 +416,19 @@ const ValueCase kValueCases[] = {
          EXPECT_TRUE(f.mnuDisableSlewBeeps.Checked());
          EXPECT_FALSE(uBeepEnabled);
      }},
-    {"ports with a fraction or no number", "[Stellarium Ports and Keys]\nPortNumberSlew=abc\nPortNumberSync=10020.0\n",
+    {"ports with a zero fraction or no number",
+     "[Stellarium Ports and Keys]\nPortNumberSlew=abc\nPortNumberSync=10020.0\n",
      [](const TformMain& f) {
          EXPECT_EQ(f.editPortSlew.Value(), 10001);
          EXPECT_EQ(f.editPortSync.Value(), 10020);
+     }},
+    {"ports with a fraction are no ports",
+     "[Stellarium Ports and Keys]\nPortNumberSlew=10050.5\nPortNumberSync=10020.25\nPortNumberCancel=1.0004e4\n",
+     [](const TformMain& f) {
+         EXPECT_EQ(f.editPortSlew.Value(), 10001);
+         EXPECT_EQ(f.editPortSync.Value(), 10003);
+         EXPECT_EQ(f.editPortCancel.Value(), 10004);
+         EXPECT_EQ(f.ServerSocketSlew.Port(), 10001);
      }},
     {"Stellarium window bounds", "[Stellarium Screen]\nScreen_x=-5\nScreen_y=-6\nScreen_w=100\nScreen_h=479\n",
      [](const TformMain&) {
