@@ -7,8 +7,10 @@
 #include <cctype>
 #include <functional>
 
+#include "app/ExceptionLog.h"
 #include "app/uInitProcedures.h"
 #include "native/mainform/MainFormFakes.h"
+#include "native/process/ProcessFakes.h"
 #include "toolkit/FileSys.h"
 
 namespace settings_test {
@@ -606,6 +608,101 @@ TEST_F(SettingsFileTest, TheCloseCleanupStoresTheSettingsAndRemovesTheLegacyFile
     uPathFileNameCvaneIni.clear();
     f.ClosedownCleanup();
     EXPECT_TRUE(recording.shownMessages.empty());
+}
+
+// The confirmed close, from the close request on: the questions answered by the script, the
+// processes of the system scripted.
+class ConfirmedCloseTest : public SettingsFileTest {
+protected:
+    bool CloseRequest() {
+        tk::TCloseAction action = tk::TCloseAction::Free;
+        form->FormClose(action);
+        return action != tk::TCloseAction::None;
+    }
+    std::vector<std::uint32_t> StellariumStopped() {
+        process_test::FakeProcessApi api;
+        api.processes = {{10, L"stellarium.exe"}, {11, L"notepad.exe"}, {12, L"STELLARIUM.EXE"}};
+        support::ScopedInstall<ProcessApi, &SetProcessApi> install{api};
+        closed = CloseRequest();
+        return api.terminated;
+    }
+
+    void SetUp() override {
+        SettingsFileTest::SetUp();
+        previousQuestions_ = SetMsgDlgBackend(&questions);
+    }
+    void TearDown() override {
+        SetMsgDlgBackend(previousQuestions_);
+        SettingsFileTest::TearDown();
+    }
+
+    support::FakeMsgDlg questions;
+    bool closed = false;
+
+private:
+    MsgDlgBackend* previousQuestions_ = nullptr;
+};
+
+TEST_F(ConfirmedCloseTest, StopsStellariumOnlyWhenAutoCloseIsOn) {
+    const std::vector<std::uint32_t> none, both = {10, 12};
+    for (bool autoClose : {false, true}) {
+        SCOPED_TRACE(autoClose);
+        TformMain& f = Make();
+        f.mnuAutoCloseStellarium.SetChecked(autoClose);
+        questions.answers = {dlBUTTON_NO};
+        EXPECT_EQ(StellariumStopped(), none) << "a close answered No stops nothing";
+        EXPECT_FALSE(closed);
+        EXPECT_FALSE(tk::fs::FileExists(uPathFileNameCvaneIni));
+
+        EXPECT_EQ(StellariumStopped(), autoClose ? both : none);
+        EXPECT_TRUE(closed);
+        EXPECT_NE(FileBytes().find(autoClose ? "AutoCloseStellarium_Checked=1" : "AutoCloseStellarium_Checked=0"),
+                  std::string::npos);
+        tk::fs::RemoveFile(uPathFileNameCvaneIni);
+    }
+}
+
+// Closing the ports and the conflict checks come before the save: one of them failing is logged
+// and the close goes on, so the user's settings are still saved and Stellarium still stopped.
+TEST_F(ConfirmedCloseTest, AFailingEarlyCleanupStepStillSavesTheSettings) {
+    class FailingClose : public mainform_test::FakeSocketEngine {
+    public:
+        void Close(tk::ServerSocket&) override { throw ESocketError(L"close refused"); }
+    };
+    const struct {
+        const char* name;
+        bool socketCloseFails, conflictFails;
+        const char* logged;  // the last failure's line in the exception log
+    } cases[] = {{"closing the ports", true, false, "ESocketError: close refused\r\n"},
+                 {"a conflict check", false, true, "Exception: handler failed\r\n"},
+                 {"both", true, true, "Exception: handler failed\r\n"}};
+    const std::wstring log = exclog::LogFileName(uPathStellariumConfig, tk::GetPlatform().Now());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TformMain& f = Make();
+        f.mnuAutoCloseStellarium.SetChecked(true);
+        f.edtTelescopeLabel.SetText(L"Newton");
+        f.ServerSocketSlew.SetActive(true);
+        if (c.conflictFails) {
+            f.editPortSync.SetValue(f.editPortSlew.Value());
+            f.cbUseSlewPrimaryKey.onClick = [] { throw Exception(L"handler failed"); };
+        }
+        FailingClose failing;
+        tk::SocketEngine* previous = c.socketCloseFails ? tk::SetSocketEngine(&failing) : nullptr;
+
+        EXPECT_EQ(StellariumStopped(), (std::vector<std::uint32_t>{10, 12}));
+        EXPECT_TRUE(closed);
+        EXPECT_NE(FileBytes().find("TelescopeLabel=Newton\r\n"), std::string::npos);
+        EXPECT_TRUE(recording.shownMessages.empty());
+        std::string logged;
+        EXPECT_TRUE(tk::fs::ReadFileBytes(log, logged));
+        EXPECT_EQ(logged.substr(0, logged.find('\n') + 1), c.logged);
+
+        if (previous) tk::SetSocketEngine(previous);
+        form.reset();
+        tk::fs::RemoveFile(uPathFileNameCvaneIni);
+        tk::fs::RemoveFile(log);
+    }
 }
 
 TEST_F(SettingsFileTest, FileNamesInStellariumsFolder) {
