@@ -116,9 +116,9 @@ bool BuildCorvaneSettingsDocument(const TCorvaneSettings& s, tk::IniDocument& do
 // The settings a document holds, with the read rules that need no screen: a missing key or a
 // value that is not a number of its kind gives the default (a port must be a whole number);
 // "Minimized_Position" outside 1..5 reads as 5; the window's size has its minimum; the Stellarium
-// window's place and size their bounds; the message time-out at least 3 s. false when a value was out of range (a negative
-// poll interval, a message time-out too long to be held in milliseconds): that key got its
-// default and every other key was read.
+// window's place and size their bounds; the message time-out at least 3 s. false when a value was
+// out of range (a negative poll interval, a message time-out too long to be held in
+// milliseconds): that key got its default and every other key was read.
 bool ParseCorvaneSettingsDocument(const tk::IniDocument& doc, TCorvaneSettings& s);
 
 // The live settings as the writer stores them. Gives a window lower than its minimum 810 pixels
