@@ -241,6 +241,9 @@ public:
     // The settings file's writer and the legacy file's remover (app/uInitProcedures.cpp).
     void WriteCorvaneSettingsToINI();
     void WriteCorvaneOptionsToINI();
+    // The settings file was there when this window's settings were read but could not be read:
+    // writing the window's values over it would replace the user's settings with defaults.
+    bool FSettingsFileUnreadable = false;
 
     // ---- option commands (app/OptionCommands.cpp) ----
     void BindOptionEvents();

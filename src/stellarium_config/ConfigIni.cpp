@@ -177,6 +177,7 @@ bool RestoreFunctionKeyShortcuts(StellariumIni& doc) {
 }
 
 bool IsAltKeyCodeStorable(const std::wstring& code) {
+    if (code.empty()) return false;
     for (wchar_t c : code)
         if (c == L'#' || c == L';' || c == L' ' || c < 0x20 || std::iswspace(static_cast<wint_t>(c))) return false;
     return true;

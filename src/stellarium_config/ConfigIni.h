@@ -36,7 +36,7 @@ bool RemoveFunctionKeyShortcuts(StellariumIni& doc);
 bool RestoreFunctionKeyShortcuts(StellariumIni& doc);
 
 // Stellarium cuts a shortcut value at '#' or ';' and takes a blank as the separator of two
-// shortcuts, so such a code would be lost silently.
+// shortcuts, so such a code would be lost silently; an empty code binds no key at all.
 bool IsAltKeyCodeStorable(const std::wstring& code);
 
 // What one telescope command contributes to the shortcuts: its primary key list's text and,

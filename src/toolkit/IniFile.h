@@ -28,8 +28,10 @@ bool TryParseIniReal(const std::wstring& text, double& value);
 std::wstring FormatIniReal(double value);
 
 // The bytes of one INI file, parsed, edited and written back in memory. Editing keeps the file's
-// line-ending style, its byte-order mark and its UTF-16 encoding; a new key goes after the last key of its section
-// (before the blank lines that end it), a new section at the end of the file after a blank line.
+// line endings (CR LF, LF or CR alone, line by line; new lines end as the first LF does, or in CR
+// where no line ends in LF), its byte-order mark and its UTF-16 encoding; a new key goes after the
+// last key of its section (before the blank lines that end it), a new section at the end of the
+// file after a blank line.
 class IniDocument {
 public:
     IniDocument() = default;
@@ -63,7 +65,7 @@ private:
         // Without its line ending. In a UTF-16 file, UTF-8 that also carries unpaired surrogates
         // (as 3-byte sequences), so that the file's code units come back exactly.
         std::string text;
-        std::string eol;   // "\r\n", "\n", or empty for a last line without one
+        std::string eol;   // "\r\n", "\n", "\r", or empty for a last line without one
         Kind kind = Kind::Blank;
         bool ansi = false;  // text (and nameBytes) in the ANSI code page
         std::wstring name;    // section or key name as written, trimmed

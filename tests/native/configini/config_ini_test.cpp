@@ -266,7 +266,7 @@ TEST(AltKeyCode, StorableOnlyWithoutWhatStellariumCutsOrSplits) {
         const wchar_t* code;
         bool storable;
     } cases[] = {
-        {L"Enter", true}, {L"+", true},      {L"Num+0", true}, {L"", true},      {L"#", false},
+        {L"Enter", true}, {L"+", true},      {L"Num+0", true}, {L"", false},      {L"#", false},
         {L"Shift+#", false}, {L";", false}, {L"Num 0", false}, {L"Tab\t", false}, {L" Enter", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsAltKeyCodeStorable(c.code), c.storable) << c.code;
