@@ -48,7 +48,7 @@ void ShowConfigWriteError(const std::wstring& reason) {
 }
 
 // The shortcut procedures report in plain message boxes, as a failed write does.
-bool EditShortcutKeys(const std::wstring& file, bool (*edit)(tk::IniDocument&)) {
+bool EditShortcutKeys(const std::wstring& file, bool (*edit)(StellariumIni&)) {
     switch (EditConfigIni(file, edit)) {
         case TEditResult::Written:
         case TEditResult::Unchanged: return true;
@@ -99,7 +99,7 @@ void TformMain::BindConfigIniEvents() {
 void TformMain::CheckTelescopesControlIsTrue(const std::wstring& pStellariumPathConfigFilename) {
     try {
         const TEditResult r =
-            EditConfigIni(pStellariumPathConfigFilename, [](tk::IniDocument& doc) {
+            EditConfigIni(pStellariumPathConfigFilename, [](StellariumIni& doc) {
                 ForceTelescopeControlOn(doc);
                 return true;
             });
@@ -119,7 +119,7 @@ std::wstring TformMain::GetStellariumVersionFromINI(const std::wstring& sConfigF
     try {
         std::string bytes;
         if (tk::fs::FileExists(sConfigFile) && tk::fs::ReadFileBytes(sConfigFile, bytes))
-            result = VersionFromConfig(tk::IniDocument(bytes));
+            result = VersionFromConfig(StellariumIni(bytes));
     } catch (const std::exception& e) {
         tk::GetPlatform().ShowMessage(Utf8ToWide(e.what()));
         result = sUNKNOWN;
@@ -139,7 +139,7 @@ bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfi
         ShowConfigWriteError(problem);
         return false;
     }
-    const TEditResult r = EditConfigIni(sConfigFile, [&](tk::IniDocument& doc) {
+    const TEditResult r = EditConfigIni(sConfigFile, [&](StellariumIni& doc) {
         return ApplyTelescopeAndWindowKeys(doc, u) &&
                (!u.altKeysManagedByCorvane || WriteAltKeysToStellariumConfig(doc)) &&
                ApplySolarHourKeys(doc, u.useDefaultSolarHourKeys);
@@ -149,7 +149,7 @@ bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfi
     return false;
 }
 
-bool TformMain::WriteAltKeysToStellariumConfig(tk::IniDocument& pIniConfig) {
+bool TformMain::WriteAltKeysToStellariumConfig(StellariumIni& pIniConfig) {
     return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(*this));
 }
 

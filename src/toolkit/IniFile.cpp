@@ -420,46 +420,6 @@ bool IniDocument::DeleteKey(const std::wstring& section, const std::wstring& key
     return removed;
 }
 
-std::vector<size_t> IniDocument::KeyLinesEverywhere(const std::wstring& section, const std::wstring& key) const {
-    const std::wstring s = Fold(section), k = Fold(key);
-    std::vector<size_t> found;
-    bool inSection = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
-        if (l.kind == Kind::Section)
-            inSection = l.folded == s;
-        else if (inSection && l.kind == Kind::Key && l.folded == k)
-            found.push_back(i);
-    }
-    return found;
-}
-
-std::vector<std::wstring> IniDocument::FindAllValues(const std::wstring& section, const std::wstring& key) const {
-    std::vector<std::wstring> values;
-    for (size_t i : KeyLinesEverywhere(section, key)) {
-        const Line& l = lines_[i];
-        if (!l.hasValue) continue;
-        values.push_back(Unquoted(l.value));
-    }
-    return values;
-}
-
-bool IniDocument::SetValueEverywhere(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
-    if (!IsStorable(section, key, value)) return false;
-    const std::vector<size_t> found = KeyLinesEverywhere(section, key);
-    if (found.empty()) return SetValue(section, key, value);
-    const std::string line = WideToUtf8(TrimText(key)) + "=" + WideToUtf8(value);
-    for (size_t i : found) lines_[i] = ParseLine(line, lines_[i].eol);
-    return true;
-}
-
-bool IniDocument::DeleteKeyEverywhere(const std::wstring& section, const std::wstring& key) {
-    const std::vector<size_t> found = KeyLinesEverywhere(section, key);
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*it));
-    return !found.empty();
-}
-
 bool IniDocument::EraseSection(const std::wstring& section) {
     const std::wstring f = Fold(section);
     bool removed = false;

@@ -55,16 +55,6 @@ public:
     // Removes every line of the key in the section used for reading; true when a line went.
     bool DeleteKey(const std::wstring& section, const std::wstring& key);
 
-    // For files read by parsers where the last of duplicate keys wins and names are compared
-    // with regard to case (Stellarium's): a write must reach whichever line such a reader takes.
-    // Values of every line of the key, in every section of that name, in file order (lines
-    // without '=' are left out).
-    std::vector<std::wstring> FindAllValues(const std::wstring& section, const std::wstring& key) const;
-    // Gives every line of the key, in every section of that name, the value and the key name as
-    // spelled here; without such a line, as SetValue. Refuses what SetValue refuses.
-    bool SetValueEverywhere(const std::wstring& section, const std::wstring& key, const std::wstring& value);
-    // Removes every line of the key in every section of that name; true when a line went.
-    bool DeleteKeyEverywhere(const std::wstring& section, const std::wstring& key);
     // Removes every section of that name with all its lines; true when a line went.
     bool EraseSection(const std::wstring& section);
 
@@ -89,8 +79,6 @@ private:
     // The line of an existing key with a new value, in one encoding.
     std::string RewrittenKeyLine(const Line& line, const std::wstring& value) const;
     static bool IsStorable(const std::wstring& section, const std::wstring& key, const std::wstring& value);
-    // Line indexes of the key in every section of that name, in file order.
-    std::vector<size_t> KeyLinesEverywhere(const std::wstring& section, const std::wstring& key) const;
     // Index of the first header of the section, or npos.
     size_t FindSection(const std::wstring& folded) const;
     size_t SectionEnd(size_t header) const;

@@ -274,34 +274,6 @@ TEST(IniDocumentEdit, NothingToRemoveChangesNothing) {
     EXPECT_EQ(d.Bytes(), "[main]\nversion=1\n");
 }
 
-// Stellarium reads the last of duplicate keys, so its switches are changed on every line.
-TEST(IniDocumentEdit, EverywhereReachesEveryLineOfTheKey) {
-    const std::string before =
-        "[plugins_load_at_startup]\nTelescopeControl = true\nOculars = false\ntelescopecontrol = false\n\n"
-        "[video]\nfullscreen = true\n\n[Plugins_Load_At_Startup]\nTelescopeControl\nTelescopeControl = false\n";
-    IniDocument d(before);
-    EXPECT_EQ(d.FindAllValues(L"plugins_load_at_startup", L"TelescopeControl"),
-              (std::vector<std::wstring>{L"true", L"false", L"false"}));
-
-    ASSERT_TRUE(d.SetValueEverywhere(L"plugins_load_at_startup", L"TelescopeControl", L" true"));
-    EXPECT_EQ(d.Bytes(),
-              "[plugins_load_at_startup]\nTelescopeControl= true\nOculars = false\nTelescopeControl= true\n\n"
-              "[video]\nfullscreen = true\n\n[Plugins_Load_At_Startup]\nTelescopeControl= true\nTelescopeControl= true\n");
-
-    EXPECT_TRUE(d.DeleteKeyEverywhere(L"PLUGINS_LOAD_AT_STARTUP", L"telescopecontrol"));
-    EXPECT_EQ(d.Bytes(),
-              "[plugins_load_at_startup]\nOculars = false\n\n[video]\nfullscreen = true\n\n"
-              "[Plugins_Load_At_Startup]\n");
-    EXPECT_FALSE(d.DeleteKeyEverywhere(L"plugins_load_at_startup", L"TelescopeControl"));
-
-    // Without any line of the key it is added as a single write adds it.
-    ASSERT_TRUE(d.SetValueEverywhere(L"shortcuts", L"actionAdd_Solar_Hour", L"8"));
-    EXPECT_EQ(Find(d, L"shortcuts", L"actionAdd_Solar_Hour"), L"8");
-    EXPECT_FALSE(d.SetValueEverywhere(L"video", L"a=b", L"1"));
-    EXPECT_FALSE(d.SetValueEverywhere(L"video", L"fullscreen", L"a\nb"));
-    EXPECT_EQ(Find(d, L"video", L"fullscreen"), L"true");
-}
-
 TEST(IniDocumentBadFiles, ReadAndEditWithoutHarmToOtherBytes) {
     const std::string longValue(1 << 20, 'x');
     const std::string cases[] = {
