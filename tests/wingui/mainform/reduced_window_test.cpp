@@ -8,26 +8,10 @@
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/win32/Startup.h"
-#include "toolkit/ServerSocket.h"
 #include "toolkit/win32/WinBinding.h"
-#include "toolkit/win32/WinPlatform.h"
+#include "wingui/mainform/InProcessMain.h"
 
 namespace {
-
-class TestPlatform : public tk::WinPlatform {
-public:
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-    int MessageDlg(const std::wstring&, tk::MsgDlgType, unsigned, unsigned) override { return tk::mrNo; }
-};
-
-class QuietSocketEngine : public tk::SocketEngine {
-public:
-    void Open(tk::ServerSocket&) override {}
-    void Close(tk::ServerSocket&) override {}
-    int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
-    tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
-};
 
 void Pump(DWORD ms) {
     const DWORD until = GetTickCount() + ms;
@@ -57,12 +41,9 @@ std::wstring Title(HWND h) {
 }
 
 TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
-    InstallWindowsLayers();
-    TestPlatform platform;
-    tk::Platform* windowsPlatform = tk::SetPlatform(&platform);
-    QuietSocketEngine sockets;
-    tk::SocketEngine* windowsSockets = tk::SetSocketEngine(&sockets);
-    TformMain* f = CreateMainWindow();
+    mainwindowtest::TestPlatform platform;
+    mainwindowtest::InProcessMain program(platform);
+    TformMain* f = program.Create();
     HWND h = tk::win::WindowHandle(*f);
     ASSERT_NE(h, nullptr);
     Pump(300);
@@ -92,11 +73,6 @@ TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     EXPECT_TRUE(atOldPlace || atStripPlace) << r.left << "," << r.top;
     EXPECT_EQ(Title(h), L"Corvane (right click here to move, left click to reduce)");
     EXPECT_FALSE(uFormIsMinimized);
-
-    DestroyMainWindow();
-    UninstallWindowsLayers();
-    tk::SetSocketEngine(windowsSockets);
-    tk::SetPlatform(windowsPlatform);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The program's main window built in the test process as the program builds it, with a platform
+// that answers questions and sockets that never touch the network.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+#include "app/win32/Startup.h"
+#include "toolkit/ServerSocket.h"
+#include "toolkit/win32/WinPlatform.h"
+
+namespace mainwindowtest {
+
+// The test program has no version resource of its own; the program file has one. A question of
+// the exception handler is answered No at once, so no box can stop the test.
+class TestPlatform : public tk::WinPlatform {
+public:
+    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
+    int MessageDlg(const std::wstring& text, tk::MsgDlgType, unsigned, unsigned) override {
+        questions.push_back(text);
+        return tk::mrNo;
+    }
+    std::vector<std::wstring> questions;
+};
+
+// Listening without the network: other programs on this machine may hold the default ports.
+class QuietSocketEngine : public tk::SocketEngine {
+public:
+    void Open(tk::ServerSocket&) override {}
+    void Close(tk::ServerSocket&) override {}
+    int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
+    tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
+};
+
+// The Windows layers with `platform` and quiet sockets for its lifetime; Create makes and shows
+// the main window, which goes with the layers.
+class InProcessMain {
+public:
+    explicit InProcessMain(TestPlatform& platform) {
+        InstallWindowsLayers();
+        windowsPlatform_ = tk::SetPlatform(&platform);
+        windowsSockets_ = tk::SetSocketEngine(&sockets_);
+    }
+    ~InProcessMain() {
+        DestroyMainWindow();
+        UninstallWindowsLayers();
+        tk::SetSocketEngine(windowsSockets_);
+        tk::SetPlatform(windowsPlatform_);
+    }
+    InProcessMain(const InProcessMain&) = delete;
+    InProcessMain& operator=(const InProcessMain&) = delete;
+
+    TformMain* Create() { return CreateMainWindow(); }
+
+private:
+    QuietSocketEngine sockets_;
+    tk::Platform* windowsPlatform_ = nullptr;
+    tk::SocketEngine* windowsSockets_ = nullptr;
+};
+
+}  // namespace mainwindowtest
