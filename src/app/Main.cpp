@@ -377,7 +377,9 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     formMain = this;
     SetCaption(L"formMain");
     SetBounds(100, 50, FORM_WIDTH_RUN, FORM_HEIGHT_RUN);
-    SetBorderIcons(tk::TBorderIcons{false, false, false});
+    // The reduced-window feature is off until the settings say otherwise. Set here, not only when
+    // the settings are read, so that a failure early in the first show still leaves a close box.
+    SetBorderIcons(kSystemMenuAndMinimize);
 
     BuildFrame(*this);
     BuildWorkingView(*this);
@@ -738,12 +740,7 @@ void TformMain::Initialize() {
     ShowAllMenuItems();
     if (mnuAutoStartStellarium.Checked() && !IsStellariumRunning()) RunStellarium();
     if (!AscomTelescope) {
-        tk::Application& app = tk::Application::Instance();
-        struct CursorBack {
-            tk::Application& app;
-            ~CursorBack() { app.SetCursor(tk::Application::Cursor::Default); }
-        } cursorBack{app};
-        app.SetCursor(tk::Application::Cursor::HourGlass);
+        tk::WaitCursor wait;
         AscomTelescope = new TAscomTelescope(edtMountID.Text(), false);
         UpdateScopeStatus();
     }

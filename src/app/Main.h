@@ -22,8 +22,8 @@
 #include "toolkit/ServerSocket.h"
 
 struct TPacketToStellarium;
-namespace tk {
-class IniDocument;
+namespace stellarium_config {
+class StellariumIni;
 }
 
 // Outer size of the main window when created.
@@ -241,6 +241,9 @@ public:
     // The settings file's writer and the legacy file's remover (app/uInitProcedures.cpp).
     void WriteCorvaneSettingsToINI();
     void WriteCorvaneOptionsToINI();
+    // The settings file was there when this window's settings were read but could not be read:
+    // writing the window's values over it would replace the user's settings with defaults.
+    bool FSettingsFileUnreadable = false;
 
     // ---- option commands (app/OptionCommands.cpp) ----
     void BindOptionEvents();
@@ -366,7 +369,7 @@ public:
     // false when nothing was written: the file is missing, an input cannot be stored, or the
     // write failed; the user has been told which.
     bool WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile);
-    bool WriteAltKeysToStellariumConfig(tk::IniDocument& pIniConfig);
+    bool WriteAltKeysToStellariumConfig(stellarium_config::StellariumIni& pIniConfig);
     // Each true when the file now holds the keys; otherwise the failure has been shown.
     bool SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile);
     bool SetTheSolarHourKeysTo258(const std::wstring& sConfigFile);

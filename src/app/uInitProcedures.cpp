@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <variant>
@@ -122,7 +123,13 @@ void ReadInto(TCorvaneSettings& s, const TSettingsKey& k, const std::wstring& te
             if (tk::TryParseIniInteger(text, v)) s.*m = v != 0;
         }
         void operator()(int S::*m) const { tk::TryParseIniInteger(text, s.*m); }
-        void operator()(double S::*m) const { tk::TryParseIniReal(text, s.*m); }
+        // The ports are the only real-valued keys. One with a fraction is no port: telescopes.json
+        // would get its whole part while the port edit kept the fraction, a mismatch that every
+        // diagnostic reports and no update clears.
+        void operator()(double S::*m) const {
+            double v = 0;
+            if (tk::TryParseIniReal(text, v) && v == std::floor(v)) s.*m = v;
+        }
         void operator()(std::wstring S::*m) const { s.*m = text; }
     } read{s, text};
     std::visit(read, k.field);
@@ -362,17 +369,9 @@ bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s) {
     return ok;
 }
 
-namespace {
-
-// The settings file was there at start but could not be read: writing the window's values over it
-// would replace the user's settings with defaults, so it is left as it is for this run.
-bool gSettingsFileUnreadable = false;
-
-}  // namespace
-
 void WriteCorvaneSettingsToINI(TformMain& pFormMain) {
     bool written = false;
-    if (gSettingsFileUnreadable) {
+    if (pFormMain.FSettingsFileUnreadable) {
         tk::GetPlatform().ShowMessage(L"cannot access Corvane Config ini");
         return;
     }
@@ -392,7 +391,7 @@ void ReadCorvaneSettingsFromINI(TformMain& pFormMain) {
     bool readable = tk::fs::ReadFileBytes(uPathFileNameCvaneIni, bytes);
     // A file that is missing gives the defaults; one that is there but cannot be read is an error.
     const bool fileError = !readable && tk::fs::FileExists(uPathFileNameCvaneIni);
-    gSettingsFileUnreadable = fileError;
+    pFormMain.FSettingsFileUnreadable = fileError;
     TCorvaneSettings s;
     const bool inRange = ParseCorvaneSettingsDocument(tk::IniDocument(readable ? bytes : std::string()), s);
     const bool applied = ApplyCorvaneSettings(pFormMain, s);

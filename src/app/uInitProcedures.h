@@ -114,11 +114,11 @@ struct TCorvaneSettings {
 bool BuildCorvaneSettingsDocument(const TCorvaneSettings& s, tk::IniDocument& doc);
 
 // The settings a document holds, with the read rules that need no screen: a missing key or a
-// value that is not a number of its kind gives the default; "Minimized_Position" outside 1..5
-// reads as 5; the window's size has its minimum; the Stellarium window's place and size their
-// bounds; the message time-out at least 3 s. false when a value was out of range (a negative
-// poll interval, a message time-out too long to be held in milliseconds): that key got its
-// default and every other key was read.
+// value that is not a number of its kind gives the default (a port must be a whole number);
+// "Minimized_Position" outside 1..5 reads as 5; the window's size has its minimum; the Stellarium
+// window's place and size their bounds; the message time-out at least 3 s. false when a value was
+// out of range (a negative poll interval, a message time-out too long to be held in
+// milliseconds): that key got its default and every other key was read.
 bool ParseCorvaneSettingsDocument(const tk::IniDocument& doc, TCorvaneSettings& s);
 
 // The live settings as the writer stores them. Gives a window lower than its minimum 810 pixels
@@ -130,7 +130,8 @@ TCorvaneSettings GatherCorvaneSettings(TformMain& f);
 bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s);
 
 // Writes "Corvane.INI" (uPathFileNameCvaneIni) from the main window and the program-wide
-// variables. On failure the old file stays and "cannot access Corvane Config ini" is shown.
+// variables. On failure the old file stays and "cannot access Corvane Config ini" is shown; so
+// also, without a write, when the file could not be read into this window.
 void WriteCorvaneSettingsToINI(TformMain& pFormMain);
 // Reads "Corvane.INI" into the main window and the program-wide variables; a missing file gives
 // every default. An unreadable file or a bad value shows "cannot access Corvane ini" once.

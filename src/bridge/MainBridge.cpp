@@ -2,7 +2,6 @@
 // report its position, the three listening ports with their client events, and the port and key
 // settings with their conflict checks.
 #include <string>
-#include <utility>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
@@ -12,6 +11,7 @@
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/DriverWindow.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/Platform.h"
 
 namespace {
@@ -93,19 +93,6 @@ bool gReportFailureOpen = false;
 void Beep(unsigned type) {
     if (uBeepEnabled) tk::GetPlatform().MessageBeep(type);
 }
-
-// Runs a statement at scope exit, also when an exception leaves the scope.
-template <class F>
-class TAtExit {
-public:
-    explicit TAtExit(F f) : f_(std::move(f)) {}
-    ~TAtExit() { f_(); }
-    TAtExit(const TAtExit&) = delete;
-    TAtExit& operator=(const TAtExit&) = delete;
-
-private:
-    F f_;
-};
 
 // Everything waiting on the connection, in one receive: nothing is carried over between events,
 // so each event drains its connection whatever its handler does next.
@@ -248,7 +235,7 @@ void ReportFailure(TformMain& f) {
         return;
     }
     gReportFailureOpen = true;
-    TAtExit done([&f] {
+    tk::FaultCleanup done([&f] {
         gReportFailureOpen = false;
         f.Timer2.SetEnabled(false);
         f.Timer1.SetEnabled(false);
@@ -311,7 +298,7 @@ bool TformMain::IsTelescopeConnected() {
 bool TformMain::IsTelescopeConnectedWithMsg() {
     if (IsTelescopeConnected()) return true;
     ServerSocketSlew.SetTag(1);
-    TAtExit lower([this] { ServerSocketSlew.SetTag(0); });
+    tk::FaultCleanup lower([this] { ServerSocketSlew.SetTag(0); });
     MsgInformation(L"No connection to telescope -- check:<br>"
                    L"- Scope is powered on and cables are hooked up.<br>"
                    L"- Scope driver has been selected.<br>"
@@ -339,9 +326,7 @@ void TformMain::UpdateScopeStatus() {
 
 void TformMain::ConnectTelescope() {
     if (!IsTelescopeConnected()) {
-        tk::Application& app = tk::Application::Instance();
-        app.SetCursor(tk::Application::Cursor::HourGlass);
-        TAtExit restore([&app] { app.SetCursor(tk::Application::Cursor::Default); });
+        tk::WaitCursor wait;
         if (AscomTelescope) AscomTelescope->SetConnected(cbConnect.Checked());
         UpdateScopeStatus();
     }

@@ -62,17 +62,12 @@ void SetFixedLook(tk::GradientButton& b, const std::wstring& caption, const tk::
 }
 
 int ShowRealDialog(const MsgDlgRequest& r) {
-    if (!frmJlMsgHTML) frmJlMsgHTML = new TfrmJlMsgHTML;
-    // Also when a fault inside the call is recovered from: no dialog may outlive its call.
-    tk::FaultCleanup release([] {
-        delete frmJlMsgHTML;
-        frmJlMsgHTML = nullptr;
-    });
-    frmJlMsgHTML->Prepare(r);
-    frmJlMsgHTML->Invalidate();
+    tk::DialogForCall<TfrmJlMsgHTML> dialog(frmJlMsgHTML);
+    dialog->Prepare(r);
+    dialog->Invalidate();
     if (!(r.options & dlNO_BEEP)) tk::GetPlatform().MessageBeep(0);
-    frmJlMsgHTML->ShowModal();
-    frmJlMsgHTML->Timer1.SetEnabled(false);
+    dialog->ShowModal();
+    dialog->Timer1.SetEnabled(false);
     return gModalResult;
 }
 

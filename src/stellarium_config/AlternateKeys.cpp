@@ -3,34 +3,27 @@
 #include "app/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIni.h"
+#include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
 namespace {
 
-// The file's text: UTF-8 (with or without its mark) when it is that, else 8-bit text read byte
-// by byte, as an editor's ANSI file would be.
-std::wstring DecodeText(std::string bytes) {
+// The file's lines as the platform's text reader splits them: CR LF, LF or CR ends a line, and a
+// break at the very end opens no further line. Each line is read as the INI files are: UTF-8 when
+// it is valid UTF-8 (a UTF-8 mark at the start is dropped), else in the ANSI code page, as an
+// editor's ANSI file is written.
+std::vector<std::wstring> DecodeLines(std::string bytes) {
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    std::wstring text = Utf8ToWide(bytes);
-    if (text.find(L'\xFFFD') == std::wstring::npos || bytes.find("\xEF\xBF\xBD") != std::string::npos) return text;
-    text.clear();
-    for (unsigned char b : bytes) text += static_cast<wchar_t>(b);
-    return text;
-}
-
-// Lines as the platform's text reader splits them: CR LF, LF or CR ends a line, and a break at
-// the very end opens no further line.
-std::vector<std::wstring> SplitLines(const std::wstring& text) {
     std::vector<std::wstring> lines;
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\r' && text[i] != L'\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        lines.push_back(tk::Utf8OrAnsiToWide(bytes.substr(start, i - start)));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < bytes.size()) lines.push_back(tk::Utf8OrAnsiToWide(bytes.substr(start)));
     return lines;
 }
 
@@ -90,7 +83,7 @@ TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathA
     std::string bytes;
     if (tk::fs::ReadFileBytes(pFilePathAndName, bytes)) {
         pStr.Clear();
-        for (const std::wstring& line : SplitLines(DecodeText(bytes))) pStr.Add(line);
+        for (const std::wstring& line : DecodeLines(bytes)) pStr.Add(line);
     } else if (tk::fs::FileExists(pFilePathAndName)) {
         // The user's own codes may be in there: never replace them with the defaults.
         SetDefaultLines(pStr);

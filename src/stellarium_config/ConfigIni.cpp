@@ -80,15 +80,15 @@ const TKeyValue kFunctionKeyShortcuts[] = {
 const wchar_t* const kCommandNames[3] = {L"Slew", L"Sync", L"Cancel"};
 
 template <size_t N>
-bool WriteShortcuts(tk::IniDocument& doc, const TKeyValue (&table)[N]) {
+bool WriteShortcuts(StellariumIni& doc, const TKeyValue (&table)[N]) {
     for (const TKeyValue& kv : table)
-        if (!doc.SetValueEverywhere(sSHORTCUTS_SECTION, kv.key, kv.value)) return false;
+        if (!doc.Write(sSHORTCUTS_SECTION, kv.key, kv.value)) return false;
     return true;
 }
 
 template <size_t N>
-bool DeleteShortcuts(tk::IniDocument& doc, const TKeyValue (&table)[N]) {
-    for (const TKeyValue& kv : table) doc.DeleteKeyEverywhere(sSHORTCUTS_SECTION, kv.key);
+bool DeleteShortcuts(StellariumIni& doc, const TKeyValue (&table)[N]) {
+    for (const TKeyValue& kv : table) doc.Remove(sSHORTCUTS_SECTION, kv.key);
     return true;
 }
 
@@ -109,14 +109,14 @@ bool IsPrimaryKeyDigit(const std::wstring& text) {
     return !text.empty() && text[0] >= L'1' && text[0] <= L'9';
 }
 
-bool SetAll(tk::IniDocument& doc, const std::wstring& section,
+bool SetAll(StellariumIni& doc, const std::wstring& section,
             std::initializer_list<std::pair<const wchar_t*, std::wstring>> keys) {
     for (const auto& kv : keys)
-        if (!doc.SetValueEverywhere(section, kv.first, kv.second)) return false;
+        if (!doc.Write(section, kv.first, kv.second)) return false;
     return true;
 }
 
-bool ApplyWindow(tk::IniDocument& doc, const TStellariumWindow& w) {
+bool ApplyWindow(StellariumIni& doc, const TStellariumWindow& w) {
     const std::wstring choice = UpperAscii(w.winSize);
     if (choice == L"MAXIMIZED")
         return SetAll(doc, sVIDEO_SECTION, {{L"fullscreen", kTrue}, {L"screen_number", L"0"}, {L"screen_x", L"0"},
@@ -145,48 +145,39 @@ bool ApplyWindow(tk::IniDocument& doc, const TStellariumWindow& w) {
 
 }  // namespace
 
-std::wstring StellariumValueText(const std::wstring& value) {
-    std::wstring v = value.substr(0, value.find_first_of(L"#;"));
-    const size_t b = v.find_first_not_of(L" \t");
-    if (b == std::wstring::npos) return L"";
-    return v.substr(b, v.find_last_not_of(L" \t") - b + 1);
+bool TelescopeControlIsOn(const StellariumIni& doc) {
+    std::wstring value;
+    return doc.Read(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL, value) && UpperAscii(value) == L"TRUE";
 }
 
-bool TelescopeControlIsOn(const tk::IniDocument& doc) {
-    const auto values = doc.FindAllValues(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL);
-    if (values.empty()) return false;
-    for (const auto& v : values)
-        if (UpperAscii(StellariumValueText(v)) != L"TRUE") return false;
-    return true;
-}
-
-bool ForceTelescopeControlOn(tk::IniDocument& doc) {
+bool ForceTelescopeControlOn(StellariumIni& doc) {
     if (TelescopeControlIsOn(doc)) return false;
-    return doc.SetValueEverywhere(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL, kTrue);
+    return doc.Write(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL, kTrue);
 }
 
-std::wstring VersionFromConfig(const tk::IniDocument& doc) {
+std::wstring VersionFromConfig(const StellariumIni& doc) {
     std::wstring version;
-    return doc.FindValue(L"Main", L"version", version) ? version : sUNKNOWN;
+    return doc.Read(L"main", L"version", version) ? version : sUNKNOWN;
 }
 
-bool SetDefaultSolarHourKeys(tk::IniDocument& doc) {
+bool SetDefaultSolarHourKeys(StellariumIni& doc) {
     return DeleteShortcuts(doc, kSolarHourKeys);
 }
 
-bool SetSolarHourKeysTo258(tk::IniDocument& doc) {
+bool SetSolarHourKeysTo258(StellariumIni& doc) {
     return WriteShortcuts(doc, kSolarHourKeys);
 }
 
-bool RemoveFunctionKeyShortcuts(tk::IniDocument& doc) {
+bool RemoveFunctionKeyShortcuts(StellariumIni& doc) {
     return WriteShortcuts(doc, kFunctionKeyShortcuts);
 }
 
-bool RestoreFunctionKeyShortcuts(tk::IniDocument& doc) {
+bool RestoreFunctionKeyShortcuts(StellariumIni& doc) {
     return DeleteShortcuts(doc, kFunctionKeyShortcuts);
 }
 
 bool IsAltKeyCodeStorable(const std::wstring& code) {
+    if (code.empty()) return false;
     for (wchar_t c : code)
         if (c == L'#' || c == L';' || c == L' ' || c < 0x20 || std::iswspace(static_cast<wint_t>(c))) return false;
     return true;
@@ -208,37 +199,36 @@ std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u) {
     return L"";
 }
 
-bool ApplyTelescopeAndWindowKeys(tk::IniDocument& doc, const TConfigIniUpdate& u) {
-    if (!doc.Keys(kTelescopesSection).empty()) doc.EraseSection(kTelescopesSection);
-    doc.DeleteKeyEverywhere(kTelescopesSection, L"1_ocular_1");
-    doc.DeleteKeyEverywhere(kTelescopesSection, L"1_ocular_0");
+bool ApplyTelescopeAndWindowKeys(StellariumIni& doc, const TConfigIniUpdate& u) {
+    // Older Stellarium versions kept their telescopes here; the section goes with every part of it.
+    if (doc.HoldsAnyKey(kTelescopesSection)) doc.RemoveSection(kTelescopesSection);
     return SetAll(doc, sASTRO_SECTION, {{L"flag_telescope_name", kFalse}, {L"flag_telescopes", kFalse}}) &&
            ApplyWindow(doc, u.window) &&
            SetAll(doc, sPLUGINS_AT_STARTUP, {{L"Oculars", kTrue}, {sTELESCOPECONTROL.c_str(), kTrue}});
 }
 
-bool ApplyTelescopeShortcuts(tk::IniDocument& doc, const TConfigIniUpdate& u) {
+bool ApplyTelescopeShortcuts(StellariumIni& doc, const TConfigIniUpdate& u) {
     for (const TTelescopeShortcut& c : u.commands) {
         const std::wstring d = c.primaryKeyText.substr(0, 1);
         if (c.useAltKey) {
-            if (!doc.SetValueEverywhere(sSHORTCUTS_SECTION, kMoveToSelection + d, L"Ctrl+" + d + L" " + c.altKeyCode))
+            if (!doc.Write(sSHORTCUTS_SECTION, kMoveToSelection + d, L"Ctrl+" + d + L" " + c.altKeyCode))
                 return false;
         } else {
-            doc.DeleteKeyEverywhere(sSHORTCUTS_SECTION, kMoveToSelection + d);
+            doc.Remove(sSHORTCUTS_SECTION, kMoveToSelection + d);
         }
     }
     return true;
 }
 
-bool ApplySolarHourKeys(tk::IniDocument& doc, bool useDefaultKeys) {
+bool ApplySolarHourKeys(StellariumIni& doc, bool useDefaultKeys) {
     return useDefaultKeys ? SetDefaultSolarHourKeys(doc) : SetSolarHourKeysTo258(doc);
 }
 
-TEditResult EditConfigIni(const std::wstring& fileName, const std::function<bool(tk::IniDocument&)>& edit) {
+TEditResult EditConfigIni(const std::wstring& fileName, const std::function<bool(StellariumIni&)>& edit) {
     if (!tk::fs::FileExists(fileName)) return TEditResult::Missing;
     std::string before;
     if (!tk::fs::ReadFileBytes(fileName, before)) return TEditResult::Failed;
-    tk::IniDocument doc(before);
+    StellariumIni doc(before);
     if (!edit(doc)) return TEditResult::Failed;
     const std::string after = doc.Bytes();
     if (after == before) return TEditResult::Unchanged;

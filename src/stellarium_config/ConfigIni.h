@@ -2,16 +2,14 @@
 // Stellarium's config.ini: where it is, the telescope-control switch, the version, the keys the
 // configuration update writes and the shortcut keys.
 //
-// Stellarium reads this file with its own parser: '#' or ';' anywhere starts a comment, a key
-// with an empty value is ignored, names are compared with regard to case and the last of
-// duplicate keys wins. So a switch or shortcut is written on every line of its key, and an edit
-// is made to the whole file in memory and written once, replacing the old file only when
-// complete: a half-written update would leave Stellarium with a mix of old and new keys.
+// Everything here reads and writes the file as Stellarium reads it (StellariumIni.h). An edit is
+// made to the whole file in memory and written once, replacing the old file only when complete:
+// a half-written update would leave Stellarium with a mix of old and new keys.
 #include <array>
 #include <functional>
 #include <string>
 
-#include "toolkit/IniFile.h"
+#include "stellarium_config/StellariumIni.h"
 
 // The start-up lookups that report a missing folder or file ("Config.ini path error") and ask
 // the program to end; both return what they found (the folder is empty when missing).
@@ -23,25 +21,22 @@ void ShowInStartupColours(const std::wstring& text, const std::wstring& caption,
 
 namespace stellarium_config {
 
-// A value as Stellarium takes it: cut at the first '#' or ';', without surrounding blanks.
-std::wstring StellariumValueText(const std::wstring& value);
+// Stellarium reads the telescope-control switch as "true" in any letter case.
+bool TelescopeControlIsOn(const StellariumIni& doc);
+// Writes " true" to the switch unless it is on already; false when it was on.
+bool ForceTelescopeControlOn(StellariumIni& doc);
 
-// Every line of the telescope-control switch reads "true" (any case) to Stellarium.
-bool TelescopeControlIsOn(const tk::IniDocument& doc);
-// Writes " true" on every line of the switch unless it is on already; false when it was on.
-bool ForceTelescopeControlOn(tk::IniDocument& doc);
-
-// "Main" / "version", or "Unknown" when there is no such key.
-std::wstring VersionFromConfig(const tk::IniDocument& doc);
+// The version in Stellarium's "main" section, or "Unknown" when Stellarium reads none.
+std::wstring VersionFromConfig(const StellariumIni& doc);
 
 // The shortcut tables. Each returns false when a value could not be stored.
-bool SetDefaultSolarHourKeys(tk::IniDocument& doc);
-bool SetSolarHourKeysTo258(tk::IniDocument& doc);
-bool RemoveFunctionKeyShortcuts(tk::IniDocument& doc);
-bool RestoreFunctionKeyShortcuts(tk::IniDocument& doc);
+bool SetDefaultSolarHourKeys(StellariumIni& doc);
+bool SetSolarHourKeysTo258(StellariumIni& doc);
+bool RemoveFunctionKeyShortcuts(StellariumIni& doc);
+bool RestoreFunctionKeyShortcuts(StellariumIni& doc);
 
 // Stellarium cuts a shortcut value at '#' or ';' and takes a blank as the separator of two
-// shortcuts, so such a code would be lost silently.
+// shortcuts, so such a code would be lost silently; an empty code binds no key at all.
 bool IsAltKeyCodeStorable(const std::wstring& code);
 
 // What one telescope command contributes to the shortcuts: its primary key list's text and,
@@ -69,15 +64,15 @@ struct TConfigIniUpdate {
 // Empty when the update can be written as a whole; else why not, as HTML for a message.
 std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u);
 // The telescope section cleared, the telescope flags off, the window, the two plug-ins.
-bool ApplyTelescopeAndWindowKeys(tk::IniDocument& doc, const TConfigIniUpdate& u);
+bool ApplyTelescopeAndWindowKeys(StellariumIni& doc, const TConfigIniUpdate& u);
 // The three "actionMove_Telescope_To_Selection_" lines for the commands' primary keys.
-bool ApplyTelescopeShortcuts(tk::IniDocument& doc, const TConfigIniUpdate& u);
-bool ApplySolarHourKeys(tk::IniDocument& doc, bool useDefaultKeys);
+bool ApplyTelescopeShortcuts(StellariumIni& doc, const TConfigIniUpdate& u);
+bool ApplySolarHourKeys(StellariumIni& doc, bool useDefaultKeys);
 
 enum class TEditResult { Written, Unchanged, Missing, Failed };
 // Reads the file, runs the edit on it in memory and, when the edit succeeded and changed
 // something, writes the file once through the atomic replace. A missing file is not created;
 // a failed edit or write leaves the file as it was.
-TEditResult EditConfigIni(const std::wstring& fileName, const std::function<bool(tk::IniDocument&)>& edit);
+TEditResult EditConfigIni(const std::wstring& fileName, const std::function<bool(StellariumIni&)>& edit);
 
 }  // namespace stellarium_config

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "stellarium_process/ProcessRules.h"
+#include "toolkit/IniFile.h"
 #include "toolkit/Exceptions.h"
 
 const std::wstring sCHECK_LEGACY_TELESCOPES =
@@ -17,6 +18,8 @@ const std::wstring sCHECK_SOLAR_HOUR_KEYS = L"Solar Alternate keys not properly 
 
 namespace {
 
+using stellarium_config::StellariumIni;
+
 const std::wstring kShortcuts = L"shortcuts";
 const std::wstring kTelescopes = L"telescopes";
 const std::wstring kAstro = L"astro";
@@ -28,23 +31,23 @@ const wchar_t* const kLegacyAstroFlags[] = {L"flag_telescope_name", L"flag_teles
 const wchar_t* const kSolarHourKeys[] = {L"actionAdd_Solar_Hour", L"actionReturn_To_Current_Time",
                                          L"actionSubtract_Solar_Hour"};
 
-std::wstring ReadValue(const tk::IniDocument& file, const std::wstring& section, const std::wstring& key) {
+std::wstring ReadValue(const StellariumIni& file, const std::wstring& section, const std::wstring& key) {
     std::wstring value;
-    file.FindValue(section, key, value);
+    file.Read(section, key, value);
     return value;
 }
 
 // A flag reads as set when it is "true" in any letter case or a whole number other than 0.
-bool FlagIsSet(const tk::IniDocument& file, const std::wstring& key) {
+bool FlagIsSet(const StellariumIni& file, const std::wstring& key) {
     const std::wstring value = ReadValue(file, kAstro, key);
     int number = 0;
     if (tk::TryParseIniInteger(value, number)) return number != 0;
     return AsciiUpperCase(value) == L"TRUE";
 }
 
-bool LegacyTelescopesExist(const tk::IniDocument& file) {
+bool LegacyTelescopesExist(const StellariumIni& file) {
     for (const wchar_t* key : kLegacyTelescopeKeys)
-        if (file.KeyExists(kTelescopes, key)) return true;
+        if (file.Holds(kTelescopes, key)) return true;
     for (const wchar_t* key : kLegacyAstroFlags)
         if (FlagIsSet(file, key)) return true;
     return false;
@@ -52,38 +55,30 @@ bool LegacyTelescopesExist(const tk::IniDocument& file) {
 
 // The slew shortcut must hold the chosen key code at the start of one of its blank-separated
 // words, in any letter case; being a text search, it lets "F1" pass a shortcut of "F10".
-std::wstring SlewAltKeyFinding(const tk::IniDocument& file, const TConfigIniCheckSettings& settings,
+std::wstring SlewAltKeyFinding(const StellariumIni& file, const TConfigIniCheckSettings& settings,
                                bool& showBanner) {
     const std::wstring digit = settings.slewPrimaryKey.substr(0, 1);
     const std::wstring key = L"actionMove_Telescope_To_Selection_" + digit;
-    if (!file.KeyExists(kShortcuts, key)) {
+    if (!file.Holds(kShortcuts, key)) {
         showBanner = true;
         return sCHECK_SLEW_ALT_KEY_MISSING;
     }
     const std::wstring code = settings.slewAltKeyCode ? settings.slewAltKeyCode() : std::wstring();
-    // Stellarium ignores a '#' or ';' tail, so a key code that stands only there binds nothing.
-    const std::wstring shortcut = StellariumValueText(ReadValue(file, kShortcuts, key));
+    const std::wstring shortcut = ReadValue(file, kShortcuts, key);
     if ((L" " + AsciiUpperCase(shortcut)).find(L" " + AsciiUpperCase(code)) == std::wstring::npos)
         return sCHECK_SLEW_ALT_KEY_MISMATCH;
     return {};
 }
 
-bool SolarHourKeysAsChosen(const tk::IniDocument& file, bool useDefaultKeys) {
+bool SolarHourKeysAsChosen(const StellariumIni& file, bool useDefaultKeys) {
     for (const wchar_t* key : kSolarHourKeys)
-        if (file.KeyExists(kShortcuts, key) == useDefaultKeys) return false;
+        if (file.Holds(kShortcuts, key) == useDefaultKeys) return false;
     return true;
 }
 
 }  // namespace
 
-std::wstring StellariumValueText(const std::wstring& value) {
-    const std::wstring kept = value.substr(0, value.find_first_of(L"#;"));
-    const size_t first = kept.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return {};
-    return kept.substr(first, kept.find_last_not_of(L" \t") - first + 1);
-}
-
-TConfigIniCheck CheckConfigIni(const tk::IniDocument* file, const TConfigIniCheckSettings& settings) {
+TConfigIniCheck CheckConfigIni(const StellariumIni* file, const TConfigIniCheckSettings& settings) {
     TConfigIniCheck check;
     bool previousConfigExists = false;
     std::wstring telescopeControl;

@@ -2,11 +2,12 @@
 // Whether Stellarium's config.ini still holds what "Update Stellarium Configuration..." writes:
 // no telescope settings of older Stellarium versions, the telescope-control plug-in switched on,
 // the slew command's alternate shortcut and the solar-hour keys as chosen. The check only reads;
-// it answers with the one sentence of the finding that matters most.
+// it answers with the one sentence of the finding that matters most. It reads the file as
+// Stellarium reads it, so that it finds what Stellarium will find.
 #include <functional>
 #include <string>
 
-#include "toolkit/IniFile.h"
+#include "stellarium_config/StellariumIni.h"
 
 // The findings' sentences, exactly as the report shows them ("\n" shows as a blank there).
 extern const std::wstring sCHECK_LEGACY_TELESCOPES;
@@ -34,8 +35,4 @@ struct TConfigIniCheck {
 };
 
 // `file` is the parsed config.ini, or nullptr when there is no such file.
-TConfigIniCheck CheckConfigIni(const tk::IniDocument* file, const TConfigIniCheckSettings& settings);
-
-// A value as Stellarium 0.22 reads it: everything from the first '#' or ';' on is a comment, and
-// the rest loses its surrounding blanks.
-std::wstring StellariumValueText(const std::wstring& value);
+TConfigIniCheck CheckConfigIni(const stellarium_config::StellariumIni* file, const TConfigIniCheckSettings& settings);

@@ -48,7 +48,7 @@ void ShowConfigWriteError(const std::wstring& reason) {
 }
 
 // The shortcut procedures report in plain message boxes, as a failed write does.
-bool EditShortcutKeys(const std::wstring& file, bool (*edit)(tk::IniDocument&)) {
+bool EditShortcutKeys(const std::wstring& file, bool (*edit)(StellariumIni&)) {
     switch (EditConfigIni(file, edit)) {
         case TEditResult::Written:
         case TEditResult::Unchanged: return true;
@@ -59,7 +59,9 @@ bool EditShortcutKeys(const std::wstring& file, bool (*edit)(tk::IniDocument&)) 
 }
 
 // One of two exclusive menu items: a click on the checked one changes nothing, a click on the
-// other moves the mark, writes Stellarium's file and confirms once the file holds the keys.
+// other moves the mark, writes Stellarium's file and confirms once the file holds the keys. A
+// write that fails puts the marks back, so that the marks say what the file holds and the click
+// can be tried again.
 struct TShortcutChoice {
     tk::MenuItem TformMain::*item;
     tk::MenuItem TformMain::*other;
@@ -73,9 +75,15 @@ void ChooseShortcuts(TformMain& f, const TShortcutChoice& c) {
         MsgInformation(L"This option is already enabled.", *c.caption, 320);
         return;
     }
+    const bool otherWasChecked = (f.*c.other).Checked();
     (f.*c.other).SetChecked(false);
     (f.*c.item).SetChecked(true);
-    if ((f.*c.procedure)(uPathFilenameStellariumConfigFileIni)) MsgInformation(c.confirmation, *c.caption, 320);
+    if ((f.*c.procedure)(uPathFilenameStellariumConfigFileIni)) {
+        MsgInformation(c.confirmation, *c.caption, 320);
+        return;
+    }
+    (f.*c.item).SetChecked(false);
+    (f.*c.other).SetChecked(otherWasChecked);
 }
 
 }  // namespace
@@ -91,7 +99,7 @@ void TformMain::BindConfigIniEvents() {
 void TformMain::CheckTelescopesControlIsTrue(const std::wstring& pStellariumPathConfigFilename) {
     try {
         const TEditResult r =
-            EditConfigIni(pStellariumPathConfigFilename, [](tk::IniDocument& doc) {
+            EditConfigIni(pStellariumPathConfigFilename, [](StellariumIni& doc) {
                 ForceTelescopeControlOn(doc);
                 return true;
             });
@@ -111,7 +119,7 @@ std::wstring TformMain::GetStellariumVersionFromINI(const std::wstring& sConfigF
     try {
         std::string bytes;
         if (tk::fs::FileExists(sConfigFile) && tk::fs::ReadFileBytes(sConfigFile, bytes))
-            result = VersionFromConfig(tk::IniDocument(bytes));
+            result = VersionFromConfig(StellariumIni(bytes));
     } catch (const std::exception& e) {
         tk::GetPlatform().ShowMessage(Utf8ToWide(e.what()));
         result = sUNKNOWN;
@@ -131,7 +139,7 @@ bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfi
         ShowConfigWriteError(problem);
         return false;
     }
-    const TEditResult r = EditConfigIni(sConfigFile, [&](tk::IniDocument& doc) {
+    const TEditResult r = EditConfigIni(sConfigFile, [&](StellariumIni& doc) {
         return ApplyTelescopeAndWindowKeys(doc, u) &&
                (!u.altKeysManagedByCorvane || WriteAltKeysToStellariumConfig(doc)) &&
                ApplySolarHourKeys(doc, u.useDefaultSolarHourKeys);
@@ -141,7 +149,7 @@ bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfi
     return false;
 }
 
-bool TformMain::WriteAltKeysToStellariumConfig(tk::IniDocument& pIniConfig) {
+bool TformMain::WriteAltKeysToStellariumConfig(StellariumIni& pIniConfig) {
     return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(*this));
 }
 

@@ -36,7 +36,7 @@ std::wstring TformMain::CheckStellariumINI(const std::wstring& sConfigFile) {
         // A file that cannot be read reads as empty, as every INI read does.
         std::string bytes;
         tk::fs::ReadFileBytes(sConfigFile, bytes);
-        const tk::IniDocument file(bytes);
+        const stellarium_config::StellariumIni file(bytes);
         check = CheckConfigIni(&file, settings);
     } else {
         check = CheckConfigIni(nullptr, settings);

@@ -58,6 +58,22 @@ bool HoldsBlankOrControl(const std::wstring& s) {
     return false;
 }
 
+// Half of a UTF-16 pair standing alone (pasted, or read from a UTF-16 file) is no character:
+// the text has no UTF-8 form, so telescopes.json could not hold it.
+bool HoldsUnpairedSurrogate(const std::wstring& s) {
+    auto in = [](wchar_t c, unsigned lo, unsigned hi) {
+        return static_cast<unsigned>(c) >= lo && static_cast<unsigned>(c) <= hi;
+    };
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!in(s[i], 0xD800, 0xDFFF)) continue;
+        const bool paired = sizeof(wchar_t) == 2 && in(s[i], 0xD800, 0xDBFF) && i + 1 < s.size() &&
+                            in(s[i + 1], 0xDC00, 0xDFFF);
+        if (!paired) return true;
+        ++i;
+    }
+    return false;
+}
+
 struct TCheckTexts {
     const wchar_t* notConfigured;
     const wchar_t* title;        // as in "<br> Telescope (Slew): "
@@ -152,6 +168,9 @@ std::wstring TelescopeLabelError(const std::wstring& label) {
                L"type and not load it).<br>Please change the label.";
     if (HoldsControl(label))
         return L"The Telescope Label contains control characters (such as a tab).<br>Please retype the label.";
+    if (HoldsUnpairedSurrogate(label))
+        return L"The Telescope Label contains an invalid character (half of a Unicode character pair).<br>"
+               L"Please retype the label.";
     return L"";
 }
 
@@ -163,6 +182,9 @@ std::wstring TelescopeHostError(const std::wstring& host) {
         return L"The Host must not contain ':' (a port is set under Port Numbers).<br>Please change the host.";
     if (HoldsBlankOrControl(host))
         return L"The Host must not contain blanks: Stellarium could not connect to it.<br>Please change the host.";
+    if (HoldsUnpairedSurrogate(host))
+        return L"The Host contains an invalid character (half of a Unicode character pair).<br>"
+               L"Please retype the host.";
     return L"";
 }
 

@@ -57,8 +57,9 @@ bool WriteTelescopesJson(const std::wstring& stellariumFolder, const nlohmann::j
 // ---- checks of the settings before anything is written ----
 
 // Stellarium 0.22 drops a slot with an empty name, takes a name with ":" as an unknown telescope
-// type, and cannot connect to a host that is empty or holds ":" or blanks. Each returns an HTML
-// message saying what is wrong, or empty when the value can be written.
+// type, and cannot connect to a host that is empty or holds ":" or blanks; control characters and
+// half of a UTF-16 pair standing alone cannot be written at all. Each returns an HTML message
+// saying what is wrong, or empty when the value can be written.
 std::wstring TelescopeLabelError(const std::wstring& label);
 std::wstring TelescopeHostError(const std::wstring& host);
 // The slot name: one digit 1 to 9, as Stellarium's Ctrl+digit shortcuts address them.

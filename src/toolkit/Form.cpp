@@ -46,10 +46,7 @@ int Form::ShowModal() {
     modalResult_ = 0;
     if (!app.runner) throw EInvalidOperation(L"No window layer to show a modal form");
     modal_ = true;
-    struct Reset {
-        Form& f;
-        ~Reset() { f.modal_ = false; }
-    } reset{*this};
+    FaultCleanup lower([this] { modal_ = false; });
     return app.runner->RunModal(*this);
 }
 
@@ -101,6 +98,10 @@ void Application::RunHandler(Control* sender, const std::function<void()>& handl
 
 void Application::SetCursor(Cursor c) {
     if (onCursorChange) onCursorChange(c);
+}
+
+WaitCursor::WaitCursor() : restore_([] { Application::Instance().SetCursor(Application::Cursor::Default); }) {
+    Application::Instance().SetCursor(Application::Cursor::HourGlass);
 }
 
 }  // namespace tk

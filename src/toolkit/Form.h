@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/Controls.h"
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/Menu.h"
 
 namespace tk {
@@ -101,24 +102,22 @@ private:
 };
 
 // A modal dialog made on demand in its holder variable for one call that shows it, and freed with
-// the holder reset when that call ends, however it ends.
+// the holder reset when that call ends, however it ends (a fault recovery included).
 template <class TDialog>
 class DialogForCall {
 public:
-    explicit DialogForCall(TDialog*& holder) : holder_(holder) {
+    explicit DialogForCall(TDialog*& holder) : holder_(holder), release_([&holder] {
+        delete holder;
+        holder = nullptr;
+    }) {
         if (!holder_) holder_ = new TDialog;
     }
-    ~DialogForCall() {
-        delete holder_;
-        holder_ = nullptr;
-    }
-    DialogForCall(const DialogForCall&) = delete;
-    DialogForCall& operator=(const DialogForCall&) = delete;
     TDialog& operator*() const { return *holder_; }
     TDialog* operator->() const { return holder_; }
 
 private:
     TDialog*& holder_;
+    FaultCleanup release_;
 };
 
 // The program's one application object.
@@ -159,6 +158,16 @@ private:
     std::wstring title_;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+};
+
+// The hourglass for the time of a scope: the default cursor comes back when the scope ends,
+// however it ends (a fault recovery included).
+class WaitCursor {
+public:
+    WaitCursor();
+
+private:
+    FaultCleanup restore_;
 };
 
 }  // namespace tk

@@ -22,34 +22,6 @@ bool IsAscii(const std::string& s) {
     return true;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. Text in an 8-bit code page
-// almost never passes, unless it is plain ASCII, which reads the same either way.
-bool IsValidUtf8(const std::string& s) {
-    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        size_t len = 1;
-        uint32_t c = b;
-        if (b >= 0x80) {
-            if ((b & 0xE0) == 0xC0) len = 2, c = b & 0x1Fu;
-            else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0Fu;
-            else if ((b & 0xF8) == 0xF0) len = 4, c = b & 0x07u;
-            else return false;
-            if (n - i < len) return false;
-            for (size_t k = 1; k < len; ++k) {
-                const unsigned char t = static_cast<unsigned char>(s[i + k]);
-                if ((t & 0xC0) != 0x80) return false;
-                c = (c << 6) | (t & 0x3Fu);
-            }
-            if (c < kLeast[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
 // The code units after the byte-order mark as text the line parser reads; an odd last byte is no
 // code unit and is handed back apart.
 std::string Utf16ToText(const std::string& bytes, bool bigEndian, std::string& oddByte) {
@@ -251,17 +223,23 @@ IniDocument::IniDocument(const std::string& raw) {
         pos = 3;
     }
     const std::string& bytes = *source;
-    size_t firstLf = bytes.find('\n', pos);
-    if (firstLf != std::string::npos) newline_ = (firstLf > pos && bytes[firstLf - 1] == '\r') ? "\r\n" : "\n";
+    // New lines follow the first LF; a file without one has its lines ended by CR alone.
+    const size_t firstLf = bytes.find('\n', pos);
+    if (firstLf != std::string::npos)
+        newline_ = (firstLf > pos && bytes[firstLf - 1] == '\r') ? "\r\n" : "\n";
+    else if (bytes.find('\r', pos) != std::string::npos)
+        newline_ = "\r";
+    // A line ends at CR LF, LF or a CR alone, as the system's profile functions end it (some older
+    // editors save CR alone); each line keeps its own ending.
     while (pos < bytes.size()) {
-        size_t lf = bytes.find('\n', pos);
-        if (lf == std::string::npos) {
+        const size_t brk = bytes.find_first_of("\r\n", pos);
+        if (brk == std::string::npos) {
             lines_.push_back(ParseLine(bytes.substr(pos), ""));
             break;
         }
-        size_t end = (lf > pos && bytes[lf - 1] == '\r') ? lf - 1 : lf;
-        lines_.push_back(ParseLine(bytes.substr(pos, end - pos), bytes.substr(end, lf + 1 - end)));
-        pos = lf + 1;
+        const size_t eolLength = bytes.compare(brk, 2, "\r\n") == 0 ? 2 : 1;
+        lines_.push_back(ParseLine(bytes.substr(pos, brk - pos), bytes.substr(brk, eolLength)));
+        pos = brk + eolLength;
     }
 }
 
@@ -440,46 +418,6 @@ bool IniDocument::DeleteKey(const std::wstring& section, const std::wstring& key
         }
     }
     return removed;
-}
-
-std::vector<size_t> IniDocument::KeyLinesEverywhere(const std::wstring& section, const std::wstring& key) const {
-    const std::wstring s = Fold(section), k = Fold(key);
-    std::vector<size_t> found;
-    bool inSection = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
-        if (l.kind == Kind::Section)
-            inSection = l.folded == s;
-        else if (inSection && l.kind == Kind::Key && l.folded == k)
-            found.push_back(i);
-    }
-    return found;
-}
-
-std::vector<std::wstring> IniDocument::FindAllValues(const std::wstring& section, const std::wstring& key) const {
-    std::vector<std::wstring> values;
-    for (size_t i : KeyLinesEverywhere(section, key)) {
-        const Line& l = lines_[i];
-        if (!l.hasValue) continue;
-        values.push_back(Unquoted(l.value));
-    }
-    return values;
-}
-
-bool IniDocument::SetValueEverywhere(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
-    if (!IsStorable(section, key, value)) return false;
-    const std::vector<size_t> found = KeyLinesEverywhere(section, key);
-    if (found.empty()) return SetValue(section, key, value);
-    const std::string line = WideToUtf8(TrimText(key)) + "=" + WideToUtf8(value);
-    for (size_t i : found) lines_[i] = ParseLine(line, lines_[i].eol);
-    return true;
-}
-
-bool IniDocument::DeleteKeyEverywhere(const std::wstring& section, const std::wstring& key) {
-    const std::vector<size_t> found = KeyLinesEverywhere(section, key);
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*it));
-    return !found.empty();
 }
 
 bool IniDocument::EraseSection(const std::wstring& section) {

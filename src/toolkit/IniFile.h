@@ -28,8 +28,10 @@ bool TryParseIniReal(const std::wstring& text, double& value);
 std::wstring FormatIniReal(double value);
 
 // The bytes of one INI file, parsed, edited and written back in memory. Editing keeps the file's
-// line-ending style, its byte-order mark and its UTF-16 encoding; a new key goes after the last key of its section
-// (before the blank lines that end it), a new section at the end of the file after a blank line.
+// line endings (CR LF, LF or CR alone, line by line; new lines end as the first LF does, or in CR
+// where no line ends in LF), its byte-order mark and its UTF-16 encoding; a new key goes after the
+// last key of its section (before the blank lines that end it), a new section at the end of the
+// file after a blank line.
 class IniDocument {
 public:
     IniDocument() = default;
@@ -53,16 +55,6 @@ public:
     // Removes every line of the key in the section used for reading; true when a line went.
     bool DeleteKey(const std::wstring& section, const std::wstring& key);
 
-    // For files read by parsers where the last of duplicate keys wins and names are compared
-    // with regard to case (Stellarium's): a write must reach whichever line such a reader takes.
-    // Values of every line of the key, in every section of that name, in file order (lines
-    // without '=' are left out).
-    std::vector<std::wstring> FindAllValues(const std::wstring& section, const std::wstring& key) const;
-    // Gives every line of the key, in every section of that name, the value and the key name as
-    // spelled here; without such a line, as SetValue. Refuses what SetValue refuses.
-    bool SetValueEverywhere(const std::wstring& section, const std::wstring& key, const std::wstring& value);
-    // Removes every line of the key in every section of that name; true when a line went.
-    bool DeleteKeyEverywhere(const std::wstring& section, const std::wstring& key);
     // Removes every section of that name with all its lines; true when a line went.
     bool EraseSection(const std::wstring& section);
 
@@ -73,7 +65,7 @@ private:
         // Without its line ending. In a UTF-16 file, UTF-8 that also carries unpaired surrogates
         // (as 3-byte sequences), so that the file's code units come back exactly.
         std::string text;
-        std::string eol;   // "\r\n", "\n", or empty for a last line without one
+        std::string eol;   // "\r\n", "\n", "\r", or empty for a last line without one
         Kind kind = Kind::Blank;
         bool ansi = false;  // text (and nameBytes) in the ANSI code page
         std::wstring name;    // section or key name as written, trimmed
@@ -87,8 +79,6 @@ private:
     // The line of an existing key with a new value, in one encoding.
     std::string RewrittenKeyLine(const Line& line, const std::wstring& value) const;
     static bool IsStorable(const std::wstring& section, const std::wstring& key, const std::wstring& value);
-    // Line indexes of the key in every section of that name, in file order.
-    std::vector<size_t> KeyLinesEverywhere(const std::wstring& section, const std::wstring& key) const;
     // Index of the first header of the section, or npos.
     size_t FindSection(const std::wstring& folded) const;
     size_t SectionEnd(size_t header) const;

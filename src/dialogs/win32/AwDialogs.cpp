@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/Form.h"
 #include "toolkit/win32/WinBinding.h"
 
@@ -66,17 +67,15 @@ HWND GetTopWindow() {
 
 bool TAwCommonDialog::Execute() {
     std::vector<HWND> topMosts = NormalizeAllTopMosts();
-    struct Cleanup {
-        TAwCommonDialog& d;
-        const std::vector<HWND>& topMosts;
-        ~Cleanup() {
-            if (d.FWndHook) UnhookWindowsHookEx(d.FWndHook);
-            d.FWndHook = nullptr;
-            if (d.FHookProc) FreeHookInstance(d.FHookProc);
-            d.FHookProc = nullptr;
-            RestoreTopMosts(topMosts);
-        }
-    } cleanup{*this, topMosts};
+    // Also when a fault inside the dialog is recovered from: a hook left behind would call a
+    // stub whose object is gone.
+    tk::FaultCleanup cleanup([&] {
+        if (FWndHook) UnhookWindowsHookEx(FWndHook);
+        FWndHook = nullptr;
+        if (FHookProc) FreeHookInstance(FHookProc);
+        FHookProc = nullptr;
+        RestoreTopMosts(topMosts);
+    });
     FHookProc = MakeHookInstance(HookMethodOf<TAwCommonDialog, &TAwCommonDialog::HookProc>(this));
     if (FHookProc) FWndHook = SetWindowsHookExW(WH_CALLWNDPROCRET, FHookProc, nullptr, GetCurrentThreadId());
     return FDialog->Execute();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/win32/WinBinding.h"
 
 namespace tk::win {
@@ -26,40 +27,41 @@ BOOL CALLBACK DisableVisible(HWND h, LPARAM lp) {
 bool TCommonDialog::Execute() {
     HWND owner = ApplicationHandle();
     HWND previous = GetActiveWindow();
+    const bool ownerEnabled = IsWindowEnabled(owner) != FALSE;
     std::vector<HWND> disabled;
     EnumThreadWindows(GetCurrentThreadId(), &DisableVisible, reinterpret_cast<LPARAM>(&disabled));
-    struct Restore {
-        std::vector<HWND>& list;
-        HWND previous;
-        ~Restore() {
-            for (HWND h : list)
-                if (IsWindow(h)) EnableWindow(h, TRUE);
-            if (previous && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
-        }
-    } restore{disabled, previous};
-    bool ok = RunDialog(owner);
-    handle_ = nullptr;
-    return ok;
+    // Also when a fault inside the system's loop is recovered from: that loop is then gone, so
+    // its dialog window is closed here, and the owner it disabled comes back with the others.
+    FaultCleanup restore([&] {
+        if (handle_ && IsWindow(handle_)) DestroyWindow(GetAncestor(handle_, GA_ROOT));
+        handle_ = nullptr;
+        if (ownerEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+        for (HWND h : disabled)
+            if (IsWindow(h)) EnableWindow(h, TRUE);
+        if (previous && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
+    });
+    return RunDialog(owner);
+}
+
+template <class TStruct>
+UINT_PTR CALLBACK TCommonDialog::Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    return GuardedWindowProc(
+        [](HWND d, UINT m, WPARAM, LPARAM l) -> LRESULT {
+            if (m == WM_INITDIALOG) {
+                auto* self = reinterpret_cast<TCommonDialog*>(reinterpret_cast<const TStruct*>(l)->lCustData);
+                SetPropW(d, kDialogProp, self);
+                self->handle_ = d;
+            } else if (m == WM_DESTROY) {
+                if (auto* self = static_cast<TCommonDialog*>(GetPropW(d, kDialogProp))) self->handle_ = nullptr;
+                RemovePropW(d, kDialogProp);
+            }
+            return 0;
+        },
+        dialog, msg, wp, lp);
 }
 
 TColorDialog::TColorDialog() {
     for (COLORREF& c : CustomColors) c = RGB(255, 255, 255);
-}
-
-UINT_PTR CALLBACK TColorDialog::Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-    return GuardedWindowProc(&HookMessage, dialog, msg, wp, lp);
-}
-
-LRESULT TColorDialog::HookMessage(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
-    if (msg == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<TColorDialog*>(reinterpret_cast<CHOOSECOLORW*>(lp)->lCustData);
-        SetPropW(dialog, kDialogProp, self);
-        self->SetHandle(dialog);
-    } else if (msg == WM_DESTROY) {
-        if (auto* self = static_cast<TColorDialog*>(GetPropW(dialog, kDialogProp))) self->SetHandle(nullptr);
-        RemovePropW(dialog, kDialogProp);
-    }
-    return 0;
 }
 
 bool TColorDialog::RunDialog(HWND owner) {
@@ -69,8 +71,8 @@ bool TColorDialog::RunDialog(HWND owner) {
     cc.rgbResult = ColorToRGB(Color);
     cc.lpCustColors = CustomColors;
     cc.Flags = CC_FULLOPEN | CC_RGBINIT | CC_ENABLEHOOK;
-    cc.lCustData = reinterpret_cast<LPARAM>(this);
-    cc.lpfnHook = &TColorDialog::Hook;
+    cc.lCustData = reinterpret_cast<LPARAM>(static_cast<TCommonDialog*>(this));
+    cc.lpfnHook = &Hook<CHOOSECOLORW>;
     if (!ChooseColorW(&cc)) return false;
     Color = static_cast<TColor>(cc.rgbResult & 0xFFFFFF);
     return true;
@@ -97,7 +99,9 @@ bool TOpenDialog::RunDialog(HWND owner) {
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
     ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_ENABLEHOOK;
+    ofn.lCustData = reinterpret_cast<LPARAM>(static_cast<TCommonDialog*>(this));
+    ofn.lpfnHook = &Hook<OPENFILENAMEW>;
     if (HideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
     if (PathMustExist) ofn.Flags |= OFN_PATHMUSTEXIST;
     if (FileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;

@@ -19,9 +19,12 @@ public:
     HWND Handle() const { return handle_; }
 
 protected:
-    // Calls the system's dialog function; its hook reports the dialog's window with SetHandle.
+    // Calls the system's dialog function with Hook.
     virtual bool RunDialog(HWND owner) = 0;
-    void SetHandle(HWND h) { handle_ = h; }
+    // The hook procedure of a dialog whose structure TStruct carries the dialog object in its
+    // lCustData: the dialog's window is Handle() from WM_INITDIALOG until WM_DESTROY.
+    template <class TStruct>
+    static UINT_PTR CALLBACK Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 private:
     HWND handle_ = nullptr;
@@ -37,10 +40,6 @@ public:
 
 protected:
     bool RunDialog(HWND owner) override;
-
-private:
-    static UINT_PTR CALLBACK Hook(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT HookMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 };
 
 }  // namespace tk::win
@@ -48,7 +47,8 @@ private:
 namespace tk::win {
 
 // The file-open dialog (explorer style, resizable). Filter is "Description|Pattern" pairs joined
-// by "|"; FileName is the file chosen after a confirmed run.
+// by "|"; FileName is the file chosen after a confirmed run. Handle() is the hook's child dialog
+// inside the system's dialog window (its parent).
 class TOpenDialog : public TCommonDialog {
 public:
     std::wstring Filter;

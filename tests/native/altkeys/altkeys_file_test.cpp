@@ -99,9 +99,10 @@ TEST_F(AltKeysFileTest, EntriesKeepFileOrderWithoutCommentsAndUnusableCodes) {
         {"Tab=Shift+\tF1", false},
         {"Blank # in description=F12", true},                // only the code matters
         {"Two=equals=sign", true},                           // the code is all after the first "="
-        {"no equals sign", true},                            // an entry with an empty description
-        {"", true},                                          // so is an empty line
-        {"=Home", true},
+        {"Empty code=", false},                              // "Ctrl+1 " binds no second key
+        {"no equals sign", false},                           // nor does a line without a code
+        {"", false},                                         // or an empty line
+        {"=Home", true},                                     // an entry with an empty description
         {"Unshifted ~=`", true},
     };
     std::string bytes;
@@ -115,7 +116,8 @@ TEST_F(AltKeysFileTest, EntriesKeepFileOrderWithoutCommentsAndUnusableCodes) {
     EXPECT_EQ(Lines(list_), expected);
     EXPECT_EQ(list_.Names(2), L"Two");
     EXPECT_EQ(list_.ValueFromIndex(2), L"equals=sign");
-    EXPECT_EQ(list_.Names(4), L"");
+    EXPECT_EQ(list_.Names(3), L"");
+    EXPECT_EQ(list_.ValueFromIndex(3), L"Home");
     EXPECT_EQ(Read(), bytes) << "a file that exists is never rewritten";
 }
 
@@ -126,10 +128,14 @@ TEST_F(AltKeysFileTest, LineBreaksAndEncodings) {
     };
     const std::vector<Case> cases = {
         {"A=1\nB=2\rC=3\r\nD=4", {L"A=1", L"B=2", L"C=3", L"D=4"}},
-        {"A=1\r\n\r\n", {L"A=1", L""}},
+        {"A=1\r\n\r\nB=2\r\n", {L"A=1", L"B=2"}},
         {"", {}},
         {"\xEF\xBB\xBFPav\xC3\xA9=F7\r\n", {L"Pav\u00e9=F7"}},  // UTF-8 with its mark
-        {"Pav\xE9=F7\r\n", {L"Pav\u00e9=F7"}},                  // an ANSI editor's file
+        // An ANSI editor's file is in the ANSI code page (Windows-1252 in the native build), line
+        // by line as the INI files are read: 0x80-0x9F are letters and signs, not control codes.
+        {"Pav\xE9=F7\r\n", {L"Pav\u00e9=F7"}},
+        {"Euro sign=\x80\r\nDon\x92t=F8\r\n", {L"Euro sign=\u20ac", L"Don\u2019t=F8"}},
+        {"Pav\xC3\xA9=F7\r\nPav\xE9=F8\r\n\xC3\xA9=F9", {L"Pav\u00e9=F7", L"Pav\u00e9=F8", L"\u00e9=F9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

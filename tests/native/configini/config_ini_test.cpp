@@ -37,9 +37,22 @@ TEST_F(ConfigIniTest, PluginSwitchIsForcedOnOnEveryLineStellariumMightRead) {
         {"duplicate: the last line wins in Stellarium, so both are written",
          Replace(kStellariumConfig, kSwitchLine, "TelescopeControl = true\nTelescopeControl = false\n"),
          Replace(kStellariumConfig, kSwitchLine, "TelescopeControl= true\nTelescopeControl= true\n")},
-        {"a line in another case is given Stellarium's spelling",
-         Replace(kStellariumConfig, kSwitchLine, "telescopecontrol = false\n"),
-         Replace(kStellariumConfig, kSwitchLine, "TelescopeControl= true\n")},
+        {"a key in another case is not Stellarium's switch: the switch is added after it",
+         Replace(kStellariumConfig, kSwitchLine, "telescopecontrol = true\n"),
+         Replace(kStellariumConfig, kSwitchLine, "telescopecontrol = true\nTelescopeControl= true\n")},
+        {"a section in another case is not Stellarium's: the section is added",
+         Replace(Replace(kStellariumConfig, kSwitchLine, "TelescopeControl = true\n"), "[plugins_load_at_startup]",
+                 "[Plugins_Load_At_Startup]"),
+         Replace(Replace(kStellariumConfig, kSwitchLine, "TelescopeControl = true\n"), "[plugins_load_at_startup]",
+                 "[Plugins_Load_At_Startup]") +
+             "\n[plugins_load_at_startup]\nTelescopeControl= true\n"},
+        {"a second section that turns it on", kStellariumConfig + "\n[plugins_load_at_startup]\nTelescopeControl = true\n",
+         ""},
+        {"a second section that turns it off: every line of the switch is written",
+         Replace(kStellariumConfig, kSwitchLine, "TelescopeControl = true\n") +
+             "\n[plugins_load_at_startup]\nTelescopeControl = false\n",
+         Replace(kStellariumConfig, kSwitchLine, "TelescopeControl= true\n") +
+             "\n[plugins_load_at_startup]\nTelescopeControl= true\n"},
     };
     TformMain& f = MakeWindow();
     for (const auto& c : cases) {
@@ -118,9 +131,12 @@ TEST_F(ConfigIniTest, VersionIsTheMainSectionsKeyOrUnknown) {
         std::wstring version;
     } cases[] = {
         {"Stellarium's lower-case section", kStellariumConfig, L"0.22.2"},
-        {"0.15.1", "[Main]\nversion = 0.15.1\n", L"0.15.1"},
+        {"0.15.1", "[main]\nversion = 0.15.1\n", L"0.15.1"},
+        {"a comment after it", "[main]\nversion = 0.15.1 # by hand\n", L"0.15.1"},
+        {"the last of two sections", "[main]\nversion = 0.15.1\n[video]\n[main]\nversion = 0.22.2\n", L"0.22.2"},
+        {"a section Stellarium does not read", "[Main]\nversion = 0.15.1\n", L"Unknown"},
         {"no key", "[main]\nother = 1\n", L"Unknown"},
-        {"empty key", "[main]\nversion =\n", L""},
+        {"empty key, which Stellarium ignores", "[main]\nversion =\n", L"Unknown"},
         {"no file", "", L"Unknown"},
     };
     TformMain& f = MakeWindow();
@@ -250,7 +266,7 @@ TEST(AltKeyCode, StorableOnlyWithoutWhatStellariumCutsOrSplits) {
         const wchar_t* code;
         bool storable;
     } cases[] = {
-        {L"Enter", true}, {L"+", true},      {L"Num+0", true}, {L"", true},      {L"#", false},
+        {L"Enter", true}, {L"+", true},      {L"Num+0", true}, {L"", false},      {L"#", false},
         {L"Shift+#", false}, {L";", false}, {L"Num 0", false}, {L"Tab\t", false}, {L" Enter", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsAltKeyCodeStorable(c.code), c.storable) << c.code;

@@ -101,6 +101,55 @@ TEST_F(ConfigIniTest, ShortcutItemsConfirmOnlyAfterTheWrite) {
     }
 }
 
+// A write that fails leaves both marks as they were: the marks keep saying what the file holds,
+// and once the file can be written again the same click writes it instead of answering "This
+// option is already enabled.".
+TEST_F(ConfigIniTest, AFailedShortcutWritePutsTheMarksBack) {
+    const struct {
+        tk::MenuItem TformMain::*clicked;
+        tk::MenuItem TformMain::*other;
+        void (TformMain::*click)();
+        const char* written;
+    } items[] = {
+        {&TformMain::mnuUseSolarHourKeysTo258, &TformMain::mnuUseDefaultSolarHourKeys,
+         &TformMain::mnuUseSolarHourKeysTo258Click, "actionAdd_Solar_Hour=8"},
+        {&TformMain::mnuUseDefaultSolarHourKeys, &TformMain::mnuUseSolarHourKeysTo258,
+         &TformMain::mnuUseDefaultSolarHourKeysClick, ""},
+        {&TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts, &TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts,
+         &TformMain::mnuRemoveAllDefaultFunctionKeyShortcutsClick, "actionShow_Help_Window_Global= "},
+        {&TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts, &TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts,
+         &TformMain::mnuRestoreAllDefaultFunctionKeyShortcutsClick, ""},
+    };
+    for (const auto& item : items) {
+        TformMain& f = MakeWindow();
+        SCOPED_TRACE(WideToUtf8((f.*item.clicked).Caption()));
+        (f.*item.clicked).SetChecked(false);
+        (f.*item.other).SetChecked(true);
+        const std::string before =
+            kStellariumConfig + "\n[shortcuts]\nactionAdd_Solar_Hour = 9\nactionShow_Help_Window_Global = F1\n";
+        Put(before);
+        MakeReadOnly();
+        messages.shown.clear();
+        plain.shownMessages.clear();
+
+        (f.*item.click)();
+        EXPECT_FALSE((f.*item.clicked).Checked());
+        EXPECT_TRUE((f.*item.other).Checked());
+        EXPECT_EQ(plain.shownMessages, std::vector<std::wstring>{L"Unable to write to " + configFile});
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(Get(), before);
+
+        ASSERT_EQ(chmod((root_ + "/config.ini").c_str(), 0644), 0);
+        (f.*item.click)();
+        EXPECT_TRUE((f.*item.clicked).Checked());
+        EXPECT_FALSE((f.*item.other).Checked());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].msg.find(L"already enabled"), std::wstring::npos);
+        EXPECT_NE(Get(), before);
+        EXPECT_NE(Get().find(item.written), std::string::npos);
+    }
+}
+
 // The items write to the file found at start-up, whatever file an update wrote since.
 TEST_F(ConfigIniTest, ShortcutItemsWriteTheFileFoundAtStartUp) {
     TformMain& f = MakeWindow();

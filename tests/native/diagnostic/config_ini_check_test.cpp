@@ -1,5 +1,6 @@
-// The config.ini check on files shaped as Stellarium writes them: which finding wins, the exact
-// sentences, when the banner goes up, and shortcut values as Stellarium reads them.
+// The config.ini check on files shaped as Stellarium writes them and as users change them by
+// hand: which finding wins, the exact sentences, when the banner goes up, and every value taken
+// as Stellarium reads it.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,7 +8,6 @@
 
 #include "stellarium_config/ConfigIniCheck.h"
 #include "toolkit/Exceptions.h"
-#include "toolkit/IniFile.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TConfigIniCheckSettings Settings(const std::wstring& code = L"Enter") {
 }
 
 TConfigIniCheck Check(const std::string& bytes, const TConfigIniCheckSettings& settings) {
-    const tk::IniDocument file(bytes);
+    const stellarium_config::StellariumIni file(bytes);
     return CheckConfigIni(&file, settings);
 }
 
@@ -86,18 +86,26 @@ TEST(ConfigIniCheck, FindingsAndTheirPrecedence) {
         {"as the update writes it", kWritten, true, nullptr, false},
         {"as the update writes it, keys 2 5 8", solarOn258, false, nullptr, false},
         {"keys 2 5 8 with any values", kAstro + kPluginsOn + kSlewShortcut +
-                                           "actionAdd_Solar_Hour = Q\nactionReturn_To_Current_Time =\n"
+                                           "actionAdd_Solar_Hour = Q\nactionReturn_To_Current_Time = 0\n"
                                            "actionSubtract_Solar_Hour = \" \"\n",
          false, nullptr, false},
+        {"keys 2 5 8, one empty: Stellarium ignores it", kAstro + kPluginsOn + kSlewShortcut +
+                                           "actionAdd_Solar_Hour = 8\nactionReturn_To_Current_Time =\n"
+                                           "actionSubtract_Solar_Hour = 2\n",
+         false, &sCHECK_SOLAR_HOUR_KEYS, true},
+        {"default keys, the solar keys empty: Stellarium ignores them",
+         kWritten + "actionAdd_Solar_Hour =\nactionReturn_To_Current_Time = # 5\n", true, nullptr, false},
         {"the start-up switch's True is not enough", kAstro + Plugins("TelescopeControl = True") + kSlewShortcut,
          true, &sCHECK_TELESCOPECONTROL_OFF, false},
         {"switch false", kAstro + Plugins("TelescopeControl = false") + kSlewShortcut, true,
          &sCHECK_TELESCOPECONTROL_OFF, false},
         {"no switch", kAstro + Plugins("Oculars = true") + kSlewShortcut, true, &sCHECK_TELESCOPECONTROL_OFF, false},
-        {"switch in a plain writer's spelling", kAstro + Plugins("telescopecontrol= true") + kSlewShortcut, true,
-         nullptr, false},
+        {"switch in another letter case is not Stellarium's", kAstro + Plugins("telescopecontrol= true") + kSlewShortcut,
+         true, &sCHECK_TELESCOPECONTROL_OFF, false},
         {"legacy telescope entry", legacyTelescope + kWritten, true, &sCHECK_LEGACY_TELESCOPES, false},
-        {"legacy ocular key", "[telescopes]\n1_ocular_0 =\n\n" + kWritten, true, &sCHECK_LEGACY_TELESCOPES, false},
+        {"legacy ocular key", "[telescopes]\n1_ocular_0 = 1\n\n" + kWritten, true, &sCHECK_LEGACY_TELESCOPES, false},
+        {"legacy key without a value is no setting", "[telescopes]\n1_ocular_0 =\n\n" + kWritten, true, nullptr,
+         false},
         {"legacy flag true", "[astro]\nflag_telescopes = true\n\n" + kMain + kPluginsOn + kSlewShortcut, true,
          &sCHECK_LEGACY_TELESCOPES, false},
         {"legacy flag TRUE", "[astro]\nflag_telescope_name = TRUE\n\n" + kPluginsOn + kSlewShortcut, true,
@@ -124,7 +132,8 @@ TEST(ConfigIniCheck, FindingsAndTheirPrecedence) {
         {"no shortcuts section", kAstro + kPluginsOn, true, &sCHECK_SLEW_ALT_KEY_MISSING, true},
         {"slew shortcut without the key", kAstro + kPluginsOn + Shortcut("Ctrl+1"), true,
          &sCHECK_SLEW_ALT_KEY_MISMATCH, false},
-        {"slew shortcut switched off", kAstro + kPluginsOn + Shortcut(" "), true, &sCHECK_SLEW_ALT_KEY_MISMATCH, false},
+        {"slew shortcut of blanks: Stellarium ignores it", kAstro + kPluginsOn + Shortcut(" "), true,
+         &sCHECK_SLEW_ALT_KEY_MISSING, true},
     };
     for (const Case& c : cases) {
         TConfigIniCheckSettings settings = Settings();
@@ -137,43 +146,94 @@ TEST(ConfigIniCheck, FindingsAndTheirPrecedence) {
 }
 
 // The slew shortcut is searched as text without regard to letter case, and a '#' or ';' tail is
-// left out as Stellarium leaves it out.
+// left out as Stellarium leaves it out; a shortcut left empty by that is none.
 TEST(ConfigIniCheck, SlewShortcutAsStellariumReadsIt) {
+    const std::wstring none;
     struct Case {
         const char* value;
         const wchar_t* code;
-        bool matches;
+        const std::wstring& sentence;
     } cases[] = {
-        {"Ctrl+1 Enter", L"Enter", true},
-        {"ctrl+1 enter", L"Enter", true},
-        {"Ctrl+1 F10", L"F1", true},
-        {"F8", L"F8", true},
-        {"Ctrl+1 `", L"`", true},
-        {"Ctrl+1 +", L"+", true},
-        {"Ctrl+1 F8 ; set by hand", L"F8", true},
-        {"Ctrl+1 F8# set by hand", L"F8", true},
-        {"Ctrl+1F8", L"F8", false},
-        {"Ctrl+1 F9", L"F8", false},
-        {"Ctrl+1 # F8", L"F8", false},
-        {"Ctrl+1 ; F8", L"F8", false},
-        {"Ctrl+1;F8", L"F8", false},
-        {"# Ctrl+1 F8", L"F8", false},
-        {"; F8", L"F8", false},
+        {"Ctrl+1 Enter", L"Enter", none},
+        {"ctrl+1 enter", L"Enter", none},
+        {"Ctrl+1 F10", L"F1", none},
+        {"F8", L"F8", none},
+        {"Ctrl+1 `", L"`", none},
+        {"Ctrl+1 +", L"+", none},
+        {"Ctrl+1 F8 ; set by hand", L"F8", none},
+        {"Ctrl+1 F8# set by hand", L"F8", none},
+        {"Ctrl+1F8", L"F8", sCHECK_SLEW_ALT_KEY_MISMATCH},
+        {"Ctrl+1 F9", L"F8", sCHECK_SLEW_ALT_KEY_MISMATCH},
+        {"Ctrl+1 # F8", L"F8", sCHECK_SLEW_ALT_KEY_MISMATCH},
+        {"Ctrl+1 ; F8", L"F8", sCHECK_SLEW_ALT_KEY_MISMATCH},
+        {"Ctrl+1;F8", L"F8", sCHECK_SLEW_ALT_KEY_MISMATCH},
+        {"# Ctrl+1 F8", L"F8", sCHECK_SLEW_ALT_KEY_MISSING},
+        {"; F8", L"F8", sCHECK_SLEW_ALT_KEY_MISSING},
     };
     for (const Case& c : cases) {
         const TConfigIniCheck r = Check(kAstro + kPluginsOn + Shortcut(c.value), Settings(c.code));
-        EXPECT_EQ(r.sentence, c.matches ? L"" : sCHECK_SLEW_ALT_KEY_MISMATCH) << c.value;
-        EXPECT_FALSE(r.showBanner) << c.value;
+        EXPECT_EQ(r.sentence, c.sentence) << c.value;
+        EXPECT_EQ(r.showBanner, &c.sentence == &sCHECK_SLEW_ALT_KEY_MISSING) << c.value;
     }
 }
 
-TEST(ConfigIniCheck, SlewShortcutFollowsThePrimaryKeyAndNamesIgnoreCase) {
+TEST(ConfigIniCheck, SlewShortcutFollowsThePrimaryKeyAndNamesMatchWithCase) {
     TConfigIniCheckSettings s = Settings();
     s.slewPrimaryKey = L"3";
     EXPECT_EQ(Check(kWritten, s).sentence, sCHECK_SLEW_ALT_KEY_MISSING);
-    EXPECT_EQ(Check(kAstro + kPluginsOn + "[Shortcuts]\nACTIONMOVE_TELESCOPE_TO_SELECTION_3 = Ctrl+3 Enter\n", s)
+    EXPECT_EQ(Check(kAstro + kPluginsOn + "[shortcuts]\nactionMove_Telescope_To_Selection_3 = Ctrl+3 Enter\n", s)
                   .sentence,
               L"");
+    EXPECT_EQ(Check(kAstro + kPluginsOn + "[Shortcuts]\nactionMove_Telescope_To_Selection_3 = Ctrl+3 Enter\n", s)
+                  .sentence,
+              sCHECK_SLEW_ALT_KEY_MISSING);
+    EXPECT_EQ(Check(kAstro + kPluginsOn + "[shortcuts]\nACTIONMOVE_TELESCOPE_TO_SELECTION_3 = Ctrl+3 Enter\n", s)
+                  .sentence,
+              sCHECK_SLEW_ALT_KEY_MISSING);
+}
+
+// Files changed by hand in ways where Stellarium reads something else than a profile reader
+// would: the check follows Stellarium.
+TEST(ConfigIniCheck, HandChangedFilesAreCheckedAsStellariumReadsThem) {
+    const std::string shortcutsFirst = "[shortcuts]\nactionShow_Help_Window_Global = F1\n\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        const std::wstring* sentence;  // nullptr: nothing found
+    } cases[] = {
+        {"the switch only in a section of another letter case",
+         kAstro + "[Plugins_Load_At_Startup]\nTelescopeControl = true\n\n" + kSlewShortcut,
+         &sCHECK_TELESCOPECONTROL_OFF},
+        {"the switch's key in another letter case", kAstro + Plugins("telescopecontrol = true") + kSlewShortcut,
+         &sCHECK_TELESCOPECONTROL_OFF},
+        {"a second plug-in section turns the switch off", kPluginsOn + Plugins("TelescopeControl = false") + kSlewShortcut,
+         &sCHECK_TELESCOPECONTROL_OFF},
+        {"a second plug-in section turns the switch on", Plugins("TelescopeControl = false") + kAstro + kPluginsOn +
+                                                              kSlewShortcut,
+         nullptr},
+        {"a second plug-in section in lower case adds the switch",
+         "[plugins_load_at_startup]\nOculars = true\n\n" + kAstro + Plugins("TelescopeControl = true") + kSlewShortcut,
+         nullptr},
+        {"the slew shortcut in a second shortcuts section", shortcutsFirst + kAstro + kPluginsOn + kSlewShortcut,
+         nullptr},
+        {"a second shortcuts section binds another key", kSlewShortcut + "\n" + kAstro + kPluginsOn + Shortcut("Ctrl+1 F9"),
+         &sCHECK_SLEW_ALT_KEY_MISMATCH},
+        {"the last of two slew lines binds F9", kAstro + kPluginsOn + kSlewShortcut +
+                                                    "actionShow_Help_Window_Global = F1\n"
+                                                    "actionMove_Telescope_To_Selection_1 = Ctrl+1 F9\n",
+         &sCHECK_SLEW_ALT_KEY_MISMATCH},
+        {"the last of two slew lines binds Enter", kAstro + kPluginsOn + Shortcut("Ctrl+1 F9") +
+                                                       "actionMove_Telescope_To_Selection_1 = Ctrl+1 Enter\n",
+         nullptr},
+        {"a comment after the switch", kAstro + Plugins("TelescopeControl = true # on") + kSlewShortcut, nullptr},
+        {"a legacy key in a second telescopes section",
+         "[telescopes]\n\n" + kWritten + "\n[telescopes]\n1 = Meade:TCP:J2000:localhost:10001:500000\n",
+         &sCHECK_LEGACY_TELESCOPES},
+    };
+    for (const Case& c : cases) {
+        const TConfigIniCheck r = Check(c.file, Settings());
+        EXPECT_EQ(r.sentence, c.sentence ? *c.sentence : std::wstring()) << c.name;
+    }
 }
 
 TEST(ConfigIniCheck, NoSlewFindingWhileTheAltKeyIsNotUsed) {

@@ -127,6 +127,35 @@ TEST(IniDocumentRead, PrivateProfileLookupRules) {
     EXPECT_TRUE(d.Keys(L"absent").empty());
 }
 
+// Lines end at CR LF, LF or a CR alone, as the system's profile functions read them (some older
+// editors save CR alone): such a file is not one long line.
+TEST(IniDocumentRead, ACrAloneEndsALine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR alone throughout", "[Text Settings]\rTelescopeLabel=Dobson\rHostAddress = 10.0.0.5\r\r[Poll]\rms=700\r"},
+        {"CR alone, no final line end",
+         "[Text Settings]\rTelescopeLabel=Dobson\rHostAddress = 10.0.0.5\r[Poll]\rms=700"},
+        {"CR alone inside CR LF lines",
+         "[Text Settings]\r\nTelescopeLabel=Dobson\rHostAddress = 10.0.0.5\r\n[Poll]\rms=700\r\n"},
+        {"LF CR", "[Text Settings]\n\rTelescopeLabel=Dobson\n\rHostAddress = 10.0.0.5\n\r[Poll]\n\rms=700\n\r"},
+        {"CR CR LF", "[Text Settings]\r\r\nTelescopeLabel=Dobson\r\r\nHostAddress = 10.0.0.5\r\r\n[Poll]\r\r\nms=700"},
+        {"UTF-16, CR alone",
+         Raw("\xFF\xFE[\0T\0e\0x\0t\0 \0S\0e\0t\0t\0i\0n\0g\0s\0]\0\r\0T\0e\0l\0e\0s\0c\0o\0p\0e\0L\0a\0b\0e\0l\0=\0"
+             "D\0o\0b\0s\0o\0n\0\r\0H\0o\0s\0t\0A\0d\0d\0r\0e\0s\0s\0=\0\x31\0\x30\0.\0\x30\0.\0\x30\0.\0\x35\0\r\0"
+             "[\0P\0o\0l\0l\0]\0\r\0m\0s\0=\0\x37\0\x30\0\x30\0\r\0")},
+    };
+    for (const auto& c : cases) {
+        const IniDocument d(c.bytes);
+        EXPECT_EQ(Find(d, L"text settings", L"TelescopeLabel"), L"Dobson") << c.name;
+        EXPECT_EQ(Find(d, L"Text Settings", L"HostAddress"), L"10.0.0.5") << c.name;
+        EXPECT_EQ(Find(d, L"Poll", L"ms"), L"700") << c.name;
+        EXPECT_EQ(d.Sections(), (std::vector<std::wstring>{L"Text Settings", L"Poll"})) << c.name;
+        EXPECT_EQ(d.Bytes(), c.bytes) << c.name;
+    }
+}
+
 TEST(IniDocumentRead, NamesCompareWithoutCaseBeyondAscii) {
     const IniDocument d("[Größe]\nÄnderung=ja\n[ОКНО]\nширина=800\n");
     EXPECT_EQ(Find(d, L"GRÖSSE", L"änderung"), L"<missing>");  // ß has no one-letter capital
@@ -180,6 +209,14 @@ TEST(IniDocumentEdit, ChangesOnlyWhatTheWriteNames) {
         {"new section in an empty document uses CRLF", "", SetNewSection, "[shortcuts]\r\nactionMove=Ctrl+1\r\n"},
         {"mixed line ends: the first one decides new lines, old ones stay",
          "[main]\r\nversion = 1\nother = 2\r\n", SetNewKey, "[main]\r\nversion = 1\nother = 2\r\nnew_key=1024\r\n"},
+        {"CR alone: changed line keeps it", "[plugins_load_at_startup]\rTelescopeControl = false\rOculars = 1\r",
+         SetSwitch, "[plugins_load_at_startup]\rTelescopeControl= true\rOculars = 1\r"},
+        {"CR alone: new key ends in CR", "[main]\rversion = 1\r\r[video]\rfullscreen = true", SetNewKey,
+         "[main]\rversion = 1\rnew_key=1024\r\r[video]\rfullscreen = true"},
+        {"CR alone: new section ends in CR", "[main]\rversion = 1", SetNewSection,
+         "[main]\rversion = 1\r\r[shortcuts]\ractionMove=Ctrl+1\r"},
+        {"CR alone in a file with LF: new lines follow the LF", "[main]\rversion = 1\r\n", SetNewKey,
+         "[main]\rversion = 1\r\nnew_key=1024\r\n"},
         {"byte-order mark kept", "\xEF\xBB\xBF[main]\nversion = 1\n", SetNewKey,
          "\xEF\xBB\xBF[main]\nversion = 1\nnew_key=1024\n"},
         {"changed last line without line end stays without one", "[plugins_load_at_startup]\nTelescopeControl = 0",
@@ -235,34 +272,6 @@ TEST(IniDocumentEdit, NothingToRemoveChangesNothing) {
     EXPECT_FALSE(d.DeleteKey(L"absent", L"version"));
     EXPECT_FALSE(d.EraseSection(L"absent"));
     EXPECT_EQ(d.Bytes(), "[main]\nversion=1\n");
-}
-
-// Stellarium reads the last of duplicate keys, so its switches are changed on every line.
-TEST(IniDocumentEdit, EverywhereReachesEveryLineOfTheKey) {
-    const std::string before =
-        "[plugins_load_at_startup]\nTelescopeControl = true\nOculars = false\ntelescopecontrol = false\n\n"
-        "[video]\nfullscreen = true\n\n[Plugins_Load_At_Startup]\nTelescopeControl\nTelescopeControl = false\n";
-    IniDocument d(before);
-    EXPECT_EQ(d.FindAllValues(L"plugins_load_at_startup", L"TelescopeControl"),
-              (std::vector<std::wstring>{L"true", L"false", L"false"}));
-
-    ASSERT_TRUE(d.SetValueEverywhere(L"plugins_load_at_startup", L"TelescopeControl", L" true"));
-    EXPECT_EQ(d.Bytes(),
-              "[plugins_load_at_startup]\nTelescopeControl= true\nOculars = false\nTelescopeControl= true\n\n"
-              "[video]\nfullscreen = true\n\n[Plugins_Load_At_Startup]\nTelescopeControl= true\nTelescopeControl= true\n");
-
-    EXPECT_TRUE(d.DeleteKeyEverywhere(L"PLUGINS_LOAD_AT_STARTUP", L"telescopecontrol"));
-    EXPECT_EQ(d.Bytes(),
-              "[plugins_load_at_startup]\nOculars = false\n\n[video]\nfullscreen = true\n\n"
-              "[Plugins_Load_At_Startup]\n");
-    EXPECT_FALSE(d.DeleteKeyEverywhere(L"plugins_load_at_startup", L"TelescopeControl"));
-
-    // Without any line of the key it is added as a single write adds it.
-    ASSERT_TRUE(d.SetValueEverywhere(L"shortcuts", L"actionAdd_Solar_Hour", L"8"));
-    EXPECT_EQ(Find(d, L"shortcuts", L"actionAdd_Solar_Hour"), L"8");
-    EXPECT_FALSE(d.SetValueEverywhere(L"video", L"a=b", L"1"));
-    EXPECT_FALSE(d.SetValueEverywhere(L"video", L"fullscreen", L"a\nb"));
-    EXPECT_EQ(Find(d, L"video", L"fullscreen"), L"true");
 }
 
 TEST(IniDocumentBadFiles, ReadAndEditWithoutHarmToOtherBytes) {

@@ -16,6 +16,7 @@
 #include "app/MainHooks.h"
 #include "bridge/Ascom.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "support/ProgramWide.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
@@ -163,6 +164,8 @@ protected:
     std::unique_ptr<TformMain> form;
 
 private:
+    // Constructed before SetUp and destroyed after TearDown: the test leaves these as it found them.
+    support::ScopedProgramWideVariables programWide_;
     tk::Platform* oldPlatform_ = nullptr;
     tk::SocketEngine* oldEngine_ = nullptr;
     MsgDlgBackend* oldMessages_ = nullptr;

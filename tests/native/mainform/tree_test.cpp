@@ -166,8 +166,9 @@ TEST_F(MainFormTest, CreationSetsTitleSizeVersionAndBanner) {
     EXPECT_EQ(f.Width(), 550);
     EXPECT_EQ(f.Height(), 670);
     EXPECT_EQ(uActualVersion, L"2016.12.26.351");
-    EXPECT_FALSE(f.BorderIcons().systemMenu);
-    EXPECT_FALSE(f.BorderIcons().minimize);
+    // The close box from the start; the minimise box while the reduced window is off.
+    EXPECT_TRUE(f.BorderIcons().systemMenu);
+    EXPECT_TRUE(f.BorderIcons().minimize);
     EXPECT_FALSE(f.BorderIcons().maximize);
     EXPECT_TRUE(f.edtMountID.ReadOnly());
     EXPECT_EQ(f.edtMountID.Text(), L"");

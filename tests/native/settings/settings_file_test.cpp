@@ -7,8 +7,10 @@
 #include <cctype>
 #include <functional>
 
+#include "app/ExceptionLog.h"
 #include "app/uInitProcedures.h"
 #include "native/mainform/MainFormFakes.h"
+#include "native/process/ProcessFakes.h"
 #include "toolkit/FileSys.h"
 
 namespace settings_test {
@@ -416,10 +418,19 @@ const ValueCase kValueCases[] = {
          EXPECT_TRUE(f.mnuDisableSlewBeeps.Checked());
          EXPECT_FALSE(uBeepEnabled);
      }},
-    {"ports with a fraction or no number", "[Stellarium Ports and Keys]\nPortNumberSlew=abc\nPortNumberSync=10020.0\n",
+    {"ports with a zero fraction or no number",
+     "[Stellarium Ports and Keys]\nPortNumberSlew=abc\nPortNumberSync=10020.0\n",
      [](const TformMain& f) {
          EXPECT_EQ(f.editPortSlew.Value(), 10001);
          EXPECT_EQ(f.editPortSync.Value(), 10020);
+     }},
+    {"ports with a fraction are no ports",
+     "[Stellarium Ports and Keys]\nPortNumberSlew=10050.5\nPortNumberSync=10020.25\nPortNumberCancel=1.0004e4\n",
+     [](const TformMain& f) {
+         EXPECT_EQ(f.editPortSlew.Value(), 10001);
+         EXPECT_EQ(f.editPortSync.Value(), 10003);
+         EXPECT_EQ(f.editPortCancel.Value(), 10004);
+         EXPECT_EQ(f.ServerSocketSlew.Port(), 10001);
      }},
     {"Stellarium window bounds", "[Stellarium Screen]\nScreen_x=-5\nScreen_y=-6\nScreen_w=100\nScreen_h=479\n",
      [](const TformMain&) {
@@ -431,6 +442,11 @@ const ValueCase kValueCases[] = {
      [](const TformMain& f) { EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible()); }},
     {"shown update banner", "[Menu ON-OFF Items]\nHideUpdateMessage_Checked=0\n",
      [](const TformMain& f) { EXPECT_TRUE(f.labUpdateStellariumNeeded.Visible()); }},
+    {"lines ended by CR alone", "[Poll Timer Setting]\rTimer_Interval=700\r[Text Settings]\rTelescopeLabel=Dobson\r",
+     [](const TformMain& f) {
+         EXPECT_EQ(f.Timer1.Interval(), 700);
+         EXPECT_EQ(f.edtTelescopeLabel.Text(), L"Dobson");
+     }},
     {"JNOW 0 leaves J2000 as it was", "[Corvane On-Off Settings]\nJNOW_Checked=0\n",
      [](const TformMain& f) {
          EXPECT_FALSE(f.rbJNOW.Checked());
@@ -556,6 +572,19 @@ TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsAndSaysSo) {
     ReadCorvaneSettingsFromINI(f);
     EXPECT_EQ(f.edtTelescopeLabel.Text(), L"Scope");
     EXPECT_EQ(recording.shownMessages, std::vector<std::wstring>{L"cannot access Corvane ini"});
+
+    // The defaults are not written over the stored settings; a window that reads the file again
+    // may save it.
+    ASSERT_EQ(chmod(WideToUtf8(tk::fs::NativePath(uPathFileNameCvaneIni)).c_str(), 0644), 0);
+    WriteCorvaneSettingsToINI(f);
+    EXPECT_EQ(FileBytes(), "[Text Settings]\nTelescopeLabel=Hidden\n");
+    form.reset();
+    TformMain& g = MakeWithAltKeys();
+    ReadCorvaneSettingsFromINI(g);
+    EXPECT_EQ(g.edtTelescopeLabel.Text(), L"Hidden");
+    g.edtTelescopeLabel.SetText(L"Shown");
+    WriteCorvaneSettingsToINI(g);
+    EXPECT_NE(FileBytes().find("TelescopeLabel=Shown"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, TheLegacyOptionsFileIsRemoved) {
@@ -579,6 +608,101 @@ TEST_F(SettingsFileTest, TheCloseCleanupStoresTheSettingsAndRemovesTheLegacyFile
     uPathFileNameCvaneIni.clear();
     f.ClosedownCleanup();
     EXPECT_TRUE(recording.shownMessages.empty());
+}
+
+// The confirmed close, from the close request on: the questions answered by the script, the
+// processes of the system scripted.
+class ConfirmedCloseTest : public SettingsFileTest {
+protected:
+    bool CloseRequest() {
+        tk::TCloseAction action = tk::TCloseAction::Free;
+        form->FormClose(action);
+        return action != tk::TCloseAction::None;
+    }
+    std::vector<std::uint32_t> StellariumStopped() {
+        process_test::FakeProcessApi api;
+        api.processes = {{10, L"stellarium.exe"}, {11, L"notepad.exe"}, {12, L"STELLARIUM.EXE"}};
+        support::ScopedInstall<ProcessApi, &SetProcessApi> install{api};
+        closed = CloseRequest();
+        return api.terminated;
+    }
+
+    void SetUp() override {
+        SettingsFileTest::SetUp();
+        previousQuestions_ = SetMsgDlgBackend(&questions);
+    }
+    void TearDown() override {
+        SetMsgDlgBackend(previousQuestions_);
+        SettingsFileTest::TearDown();
+    }
+
+    support::FakeMsgDlg questions;
+    bool closed = false;
+
+private:
+    MsgDlgBackend* previousQuestions_ = nullptr;
+};
+
+TEST_F(ConfirmedCloseTest, StopsStellariumOnlyWhenAutoCloseIsOn) {
+    const std::vector<std::uint32_t> none, both = {10, 12};
+    for (bool autoClose : {false, true}) {
+        SCOPED_TRACE(autoClose);
+        TformMain& f = Make();
+        f.mnuAutoCloseStellarium.SetChecked(autoClose);
+        questions.answers = {dlBUTTON_NO};
+        EXPECT_EQ(StellariumStopped(), none) << "a close answered No stops nothing";
+        EXPECT_FALSE(closed);
+        EXPECT_FALSE(tk::fs::FileExists(uPathFileNameCvaneIni));
+
+        EXPECT_EQ(StellariumStopped(), autoClose ? both : none);
+        EXPECT_TRUE(closed);
+        EXPECT_NE(FileBytes().find(autoClose ? "AutoCloseStellarium_Checked=1" : "AutoCloseStellarium_Checked=0"),
+                  std::string::npos);
+        tk::fs::RemoveFile(uPathFileNameCvaneIni);
+    }
+}
+
+// Closing the ports and the conflict checks come before the save: one of them failing is logged
+// and the close goes on, so the user's settings are still saved and Stellarium still stopped.
+TEST_F(ConfirmedCloseTest, AFailingEarlyCleanupStepStillSavesTheSettings) {
+    class FailingClose : public mainform_test::FakeSocketEngine {
+    public:
+        void Close(tk::ServerSocket&) override { throw ESocketError(L"close refused"); }
+    };
+    const struct {
+        const char* name;
+        bool socketCloseFails, conflictFails;
+        const char* logged;  // the last failure's line in the exception log
+    } cases[] = {{"closing the ports", true, false, "ESocketError: close refused\r\n"},
+                 {"a conflict check", false, true, "Exception: handler failed\r\n"},
+                 {"both", true, true, "Exception: handler failed\r\n"}};
+    const std::wstring log = exclog::LogFileName(uPathStellariumConfig, tk::GetPlatform().Now());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TformMain& f = Make();
+        f.mnuAutoCloseStellarium.SetChecked(true);
+        f.edtTelescopeLabel.SetText(L"Newton");
+        f.ServerSocketSlew.SetActive(true);
+        if (c.conflictFails) {
+            f.editPortSync.SetValue(f.editPortSlew.Value());
+            f.cbUseSlewPrimaryKey.onClick = [] { throw Exception(L"handler failed"); };
+        }
+        FailingClose failing;
+        tk::SocketEngine* previous = c.socketCloseFails ? tk::SetSocketEngine(&failing) : nullptr;
+
+        EXPECT_EQ(StellariumStopped(), (std::vector<std::uint32_t>{10, 12}));
+        EXPECT_TRUE(closed);
+        EXPECT_NE(FileBytes().find("TelescopeLabel=Newton\r\n"), std::string::npos);
+        EXPECT_TRUE(recording.shownMessages.empty());
+        std::string logged;
+        EXPECT_TRUE(tk::fs::ReadFileBytes(log, logged));
+        EXPECT_EQ(logged.substr(0, logged.find('\n') + 1), c.logged);
+
+        if (previous) tk::SetSocketEngine(previous);
+        form.reset();
+        tk::fs::RemoveFile(uPathFileNameCvaneIni);
+        tk::fs::RemoveFile(log);
+    }
 }
 
 TEST_F(SettingsFileTest, FileNamesInStellariumsFolder) {

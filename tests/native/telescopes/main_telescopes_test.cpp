@@ -188,9 +188,11 @@ TEST_F(TelescopesUpdate, RefusedLabelHostOrKeyWritesNothing) {
         {L"", L"localhost", L"8", true, L"3", L"Telescope Label is blank"},
         {L"Scope:1", L"localhost", L"8", true, L"3", L"':'"},
         {L"Scope\t1", L"localhost", L"8", true, L"3", L"control characters"},
+        {L"Scope\xD83D", L"localhost", L"8", true, L"3", L"Telescope Label contains an invalid character"},
         {L"Telescope", L"", L"8", true, L"3", L"Host is blank"},
         {L"Telescope", L"local host", L"8", true, L"3", L"blanks"},
         {L"Telescope", L"localhost:10001", L"8", true, L"3", L"':'"},
+        {L"Telescope", L"\xDD2D" L"localhost", L"8", true, L"3", L"Host contains an invalid character"},
         {L"Telescope", L"localhost", L"0", true, L"3", L"Slew Primary Key"},
         {L"Telescope", L"localhost", L"8", true, L"12", L"Sync Primary Key"},
     };

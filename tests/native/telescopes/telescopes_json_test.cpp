@@ -81,13 +81,14 @@ TEST(SettingsRefusal, LabelHostAndKeyStellariumCannotUse) {
     };
     const Case labels[] = {{L"Telescope", false}, {L"My scope 2", false}, {L"T\u00e9lescope", false}, {L"123", false},
                            {L"", true},           {L"   ", true},        {L"a:b", true},            {L":", true},
-                           {L"a\tb", true},       {L"a\nb", true},       {L"a\x7f", true}};
+                           {L"a\tb", true},       {L"a\nb", true},       {L"a\x7f", true},
+                           {L"Scope\xD800", true}, {L"\xDFFF" L"Scope", true}};
     for (const Case& c : labels) EXPECT_EQ(!TelescopeLabelError(c.value).empty(), c.refused) << WideToUtf8(c.value);
 
     const Case hosts[] = {{L"localhost", false}, {L"LocalHost", false}, {L"192.168.1.20", false},
                           {L"obs-pc.lan", false}, {L"", true},          {L" ", true},
                           {L"local host", true}, {L" localhost", true}, {L"localhost:10001", true},
-                          {L"::1", true},        {L"a\tb", true}};
+                          {L"::1", true},        {L"a\tb", true},         {L"obs-pc\xDBFF", true}};
     for (const Case& c : hosts) EXPECT_EQ(!TelescopeHostError(c.value).empty(), c.refused) << WideToUtf8(c.value);
 
     const Case keys[] = {{L"1", false}, {L"9", false}, {L"0", true},  {L"10", true},

@@ -1,9 +1,13 @@
-// Clean-ups that a recovery from a processor fault runs for the frames it skips.
+// Clean-ups that a recovery from a processor fault runs for the frames it skips, and the
+// toolkit's guards that put state back through them.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "support/FakeFormRunner.h"
 #include "toolkit/FaultCleanup.h"
+#include "toolkit/Form.h"
 
 namespace {
 
@@ -38,6 +42,40 @@ TEST(FaultCleanup, RunsWhenItsScopeEndsAlsoByAnException) {
     }
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(tk::InnermostFaultCleanup(), nullptr);
+}
+
+struct TDialogForTest : tk::Form {
+    TDialogForTest() : tk::Form(L"dialogForTest") {}
+};
+TDialogForTest* gDialogForTest = nullptr;
+
+// Each guard is left by a recovery from inside its scope, as a fault in a modal loop leaves it:
+// its state is back at once, and nothing runs a second time when the scope itself ends later.
+TEST(FaultCleanup, TheToolkitsGuardsPutTheirStateBackInARecovery) {
+    support::HeadlessWindowLayer layer;
+    std::vector<tk::Application::Cursor> cursors;
+    tk::Application::Instance().onCursorChange = [&](tk::Application::Cursor c) { cursors.push_back(c); };
+    tk::Form modal(L"modalForTest");
+    const tk::FaultCleanup* mark = tk::InnermostFaultCleanup();
+    {
+        tk::WaitCursor wait;
+        tk::DialogForCall<TDialogForTest> dialog(gDialogForTest);
+        bool modalInside = false, modalAfter = true;
+        layer.runner.action = [&](tk::Form& f) {
+            modalInside = f.IsModal();
+            tk::RunFaultCleanupsAbove(mark);
+            modalAfter = f.IsModal();
+        };
+        modal.ShowModal();
+        EXPECT_TRUE(modalInside);
+        EXPECT_FALSE(modalAfter) << "the modal flag stays raised";
+        EXPECT_EQ(gDialogForTest, nullptr) << "the dialog outlives the recovery";
+        EXPECT_EQ(cursors, (std::vector<tk::Application::Cursor>{tk::Application::Cursor::HourGlass,
+                                                                 tk::Application::Cursor::Default}));
+    }
+    EXPECT_EQ(cursors.size(), 2u);
+    EXPECT_EQ(tk::InnermostFaultCleanup(), mark);
+    tk::Application::Instance().onCursorChange = nullptr;
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ const std::wstring kConsistency = L"Slew port number/Key number consistency";
 const std::wstring kJsonError = L"telescopes.json Error";
 
 // What Stellarium reads for a key.
-std::wstring ConfigValue(const tk::IniDocument& config, const std::wstring& section, const std::wstring& key) {
+std::wstring ConfigValue(const stellarium_config::StellariumIni& config, const std::wstring& section,
+                         const std::wstring& key) {
     std::wstring value;
-    EXPECT_TRUE(config.FindValue(section, key, value)) << key;
-    return stellarium_config::StellariumValueText(value);
+    EXPECT_TRUE(config.Read(section, key, value)) << key;
+    return value;
 }
 
 TEST(PortKeyConsistency, TheFifthCharacterOfThePortIsTheKey) {
@@ -74,7 +75,7 @@ TEST_F(UpdateTest, Stellarium022AnsweredYesWritesAWorkingConfigurationAndSavesTh
     EXPECT_EQ(clearing.defaultOption, dlBUTTON_YES);
     EXPECT_FALSE(clearing.useTimer) << "an unattended Yes would remove the user's other telescopes";
 
-    const tk::IniDocument config(Read("Config.ini"));
+    const stellarium_config::StellariumIni config(Read("Config.ini"));
     EXPECT_EQ(ConfigValue(config, L"plugins_load_at_startup", L"TelescopeControl"), L"true");
     EXPECT_EQ(ConfigValue(config, L"astro", L"flag_telescopes"), L"false");
     const nlohmann::json j = TelescopesJson();

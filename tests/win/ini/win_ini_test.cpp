@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/Utils.h"
 #include "app/uInitProcedures.h"
+#include "stellarium_config/AlternateKeys.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
 #include "toolkit/CodePage.h"
@@ -147,14 +148,15 @@ TEST_F(WinIniFile, EditsKeepUntouchedBytesAndReadBack) {
     EXPECT_THROW(TIniFile(Path(L"NoFolder\\Corvane.INI")).WriteInteger(L"a", L"b", 1), EIniFileException);
 }
 
+std::wstring SystemRead(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+    wchar_t buf[256] = {};
+    GetPrivateProfileStringW(section, key, L"<missing>", buf, 256, file.c_str());
+    return std::wstring(buf);
+}
+
 // Files the system's own profile functions wrote, as older programs did: in the ANSI code page, or
 // in UTF-16LE when the file began with its byte-order mark. The system must read what we write.
 TEST_F(WinIniFile, FilesTheSystemWroteKeepTheirEncodingBothWays) {
-    auto systemRead = [](const std::wstring& file, const wchar_t* section, const wchar_t* key) {
-        wchar_t buf[256] = {};
-        GetPrivateProfileStringW(section, key, L"<missing>", buf, 256, file.c_str());
-        return std::wstring(buf);
-    };
     const std::wstring ansiFile = Path(L"ansi.ini"), utf16File = Path(L"utf16.ini");
     const std::wstring folder = L"C:\\Users\\José\\Stellarium", zoe = L"Zoë €";
     std::string ansiFolder;
@@ -168,8 +170,8 @@ TEST_F(WinIniFile, FilesTheSystemWroteKeepTheirEncodingBothWays) {
     ansi.WriteInteger(L"Text Settings", L"Port", 2);
     EXPECT_NE(Get(L"ansi.ini").find(ansiFolder), std::string::npos) << "untouched line kept its bytes";
     ansi.WriteString(L"Text Settings", L"Folder", zoe);
-    EXPECT_EQ(systemRead(ansiFile, L"Text Settings", L"Folder"), zoe);
-    EXPECT_EQ(systemRead(ansiFile, L"Text Settings", L"Port"), L"2");
+    EXPECT_EQ(SystemRead(ansiFile, L"Text Settings", L"Folder"), zoe);
+    EXPECT_EQ(SystemRead(ansiFile, L"Text Settings", L"Port"), L"2");
 
     ASSERT_TRUE(fs::WriteFileReplace(utf16File, "\xFF\xFE"));
     ASSERT_TRUE(WritePrivateProfileStringW(L"a", L"k", L"Zoë 星", utf16File.c_str()));
@@ -177,10 +179,78 @@ TEST_F(WinIniFile, FilesTheSystemWroteKeepTheirEncodingBothWays) {
     EXPECT_EQ(utf16.ReadString(L"A", L"K", L""), L"Zoë 星");
     utf16.WriteString(L"a", L"n", L"'𝄞 Ω'");
     utf16.WriteString(L"b", L"m", L"1");
-    EXPECT_EQ(systemRead(utf16File, L"a", L"k"), L"Zoë 星");
-    EXPECT_EQ(systemRead(utf16File, L"a", L"n"), L"𝄞 Ω") << "single quotes removed as the system removes them";
-    EXPECT_EQ(systemRead(utf16File, L"b", L"m"), L"1");
+    EXPECT_EQ(SystemRead(utf16File, L"a", L"k"), L"Zoë 星");
+    EXPECT_EQ(SystemRead(utf16File, L"a", L"n"), L"𝄞 Ω") << "single quotes removed as the system removes them";
+    EXPECT_EQ(SystemRead(utf16File, L"b", L"m"), L"1");
     EXPECT_EQ(utf16.ReadString(L"a", L"n", L""), L"𝄞 Ω");
+}
+
+// Lines ended by CR alone, as some older editors save them, alone or among CR LF and LF: we read
+// what the system's profile functions read, and our writes keep every other byte.
+TEST_F(WinIniFile, LinesEndedByCrAloneReadAsTheSystemReadsThem) {
+    const std::string files[] = {
+        "[Text Settings]\rTelescopeLabel=Dobson\rHostAddress = 10.0.0.5\r\r[Poll Timer Setting]\rTimer_Interval=700\r",
+        "[Text Settings]\r\nTelescopeLabel=Dobson\rHostAddress = 10.0.0.5\r\n[Poll Timer Setting]\rTimer_Interval=700",
+        "[Text Settings]\r\r\nTelescopeLabel=Dobson\r\r\nHostAddress = 10.0.0.5\n\r"
+        "[Poll Timer Setting]\n\rTimer_Interval=700",
+    };
+    const std::pair<const wchar_t*, const wchar_t*> keys[] = {{L"Text Settings", L"TelescopeLabel"},
+                                                              {L"Text Settings", L"HostAddress"},
+                                                              {L"Poll Timer Setting", L"Timer_Interval"},
+                                                              {L"Text Settings", L"Port"},
+                                                              {L"New", L"k"}};
+    const std::wstring file = Path(L"Corvane.INI");
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        ASSERT_TRUE(fs::WriteFileReplace(file, bytes));
+        TIniFile ini(file);
+        for (const auto& k : keys)
+            EXPECT_EQ(ini.ReadString(k.first, k.second, L"<missing>"), SystemRead(file, k.first, k.second));
+        EXPECT_EQ(ini.ReadString(L"text settings", L"telescopelabel", L""), L"Dobson");
+        EXPECT_EQ(ini.ReadInteger(L"Poll Timer Setting", L"Timer_Interval", 0), 700);
+
+        ini.WriteString(L"Text Settings", L"TelescopeLabel", L"Newton");
+        ini.WriteInteger(L"Text Settings", L"Port", 10001);
+        ini.WriteString(L"New", L"k", L"v");
+        EXPECT_EQ(SystemRead(file, L"Text Settings", L"TelescopeLabel"), L"Newton");
+        EXPECT_EQ(SystemRead(file, L"Text Settings", L"HostAddress"), L"10.0.0.5");
+        EXPECT_EQ(SystemRead(file, L"Text Settings", L"Port"), L"10001");
+        EXPECT_EQ(SystemRead(file, L"Poll Timer Setting", L"Timer_Interval"), L"700");
+        EXPECT_EQ(SystemRead(file, L"New", L"k"), L"v");
+    }
+    EXPECT_EQ(Get(L"Corvane.INI"),
+              "[Text Settings]\r\r\nTelescopeLabel=Newton\r\r\nHostAddress = 10.0.0.5\n"
+              "Port=10001\r\n\r[Poll Timer Setting]\n\rTimer_Interval=700\r\n\r\n[New]\r\nk=v\r\n");
+
+    ASSERT_TRUE(fs::WriteFileReplace(file, files[0]));
+    TIniFile ini(file);
+    ini.WriteString(L"Text Settings", L"TelescopeLabel", L"Newton");
+    ini.WriteInteger(L"Text Settings", L"Port", 10001);
+    ini.WriteString(L"New", L"k", L"v");
+    EXPECT_EQ(Get(L"Corvane.INI"),
+              "[Text Settings]\rTelescopeLabel=Newton\rHostAddress = 10.0.0.5\rPort=10001\r\r"
+              "[Poll Timer Setting]\rTimer_Interval=700\r\r[New]\rk=v\r");
+}
+
+// An ANSI editor's alternate-key file is read in the system's ANSI code page, line by line, as the
+// INI files are: the Euro sign is a key code, not the control character 0x80.
+TEST_F(WinIniFile, AnAnsiAlternateKeysFileReadsInTheSystemCodePage) {
+    auto systemDecoded = [](const char* bytes) {
+        wchar_t buf[64] = {};
+        const int n = MultiByteToWideChar(CP_ACP, 0, bytes, -1, buf, 64);
+        return std::wstring(buf, n > 0 ? static_cast<size_t>(n - 1) : 0);
+    };
+    const std::wstring file = Path(L"AlternateKeysCodes.txt");
+    ASSERT_TRUE(fs::WriteFileReplace(file, "Euro sign=\x80\r\nDon\x92t=F8\r\nPav\xC3\xA9=F9\r\n"));
+    TStringList list;
+    ASSERT_EQ(LoadAltKeyOptions(list, file), TAltKeysLoad::Read);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.ValueFromIndex(0), systemDecoded("\x80"));
+    EXPECT_EQ(list.Names(1), systemDecoded("Don\x92t"));
+    EXPECT_EQ(list.Names(2), L"Pav\u00e9") << "a UTF-8 line stays UTF-8";
+    if (GetACP() == 1252) {
+        EXPECT_EQ(list.ValueFromIndex(0), L"\u20ac");
+    }
 }
 
 TEST(WinStandardFolder, RoamingApplicationDataWithoutTrailingBackslash) {

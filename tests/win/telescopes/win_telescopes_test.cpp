@@ -77,4 +77,21 @@ TEST_F(WinStellariumFolder, AFileHeldLockedIsUnreadableNotMissing) {
     EXPECT_EQ(LoadJsonObject(File(), read), TJsonLoad::Loaded);
 }
 
+// With 16-bit characters a character beyond U+FFFF is a pair, which the label and host may hold;
+// half of a pair alone is refused before anything is written, as it has no UTF-8 form.
+TEST(WinTelescopeSettings, HalfOfACharacterPairIsRefusedAndAWholePairIsNot) {
+    const std::wstring telescope = L"\U0001F52D";
+    ASSERT_EQ(telescope.size(), 2u);
+    EXPECT_EQ(TelescopeLabelError(L"Scope " + telescope), L"");
+    json js = json::object();
+    PutTelescopeEntry(js, L"1", TTelescopeEntry{L"localhost", 10001, false, L"Scope " + telescope});
+    EXPECT_NE(TelescopesJsonText(js).find("\"Scope \\ud83d\\udd2d\""), std::string::npos);
+
+    const std::wstring high = telescope.substr(0, 1), low = telescope.substr(1);
+    for (const std::wstring& half : {high, low, low + high}) {
+        EXPECT_NE(TelescopeLabelError(L"Scope " + half).find(L"invalid character"), std::wstring::npos);
+        EXPECT_NE(TelescopeHostError(L"obs" + half).find(L"invalid character"), std::wstring::npos);
+    }
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // Centred common dialogs: the stub pool that binds an object's method to a hook procedure, the
-// centring arithmetic, and the colour dialog opening centred over the main window.
+// centring arithmetic, and the colour and file-open dialogs opening centred over the main window.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/win32/ColorDialog.h"
 #include "toolkit/win32/WinBinding.h"
+#include "wingui/dialogs/OpenDialogs.h"
 
 namespace {
 
@@ -241,6 +243,53 @@ TEST(ColorDialog, OpensCentredOverTheMainWindowInsideTheWorkArea) {
     EXPECT_EQ(dlg.Color, 0x123456);
     EXPECT_EQ(PageCount(), std::max(pages, 1));
 
+    tk::Application::Instance().SetMainForm(nullptr);
+}
+
+// Where the file-open dialog is when it shows: as the browse buttons open it, over the main window.
+TEST(OpenDialog, OpensCentredOverTheMainWindowInsideTheWorkArea) {
+    tk::win::InitBinding();
+    tk::Form main(L"main");
+    main.SetCaption(L"Main");
+    tk::Application::Instance().SetMainForm(&main);
+    tk::win::CreateFormWindows(main);
+    main.Show();
+    HWND mw = tk::win::WindowHandle(main);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromWindow(mw, MONITOR_DEFAULTTONEAREST), &mi);
+    const RECT work = mi.rcWork;
+
+    struct Case {
+        const char* what;
+        int left, top;  // of the 900 by 700 main window, from the work area's top-left or right edge
+    } cases[] = {{"inside", 150, 100}, {"partly off the right edge", -300, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int left = c.left >= 0 ? work.left + c.left : work.right + c.left;
+        main.SetBounds(left, work.top + c.top, 900, 700);
+        tk::win::ProcessMessages();
+        RECT seen{};
+        HWND shown = nullptr;
+        dialogtest::WhenOpen(mw, [&](const std::vector<HWND>& open) {
+            shown = open.front();
+            GetWindowRect(shown, &seen);
+            PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+        });
+        tk::win::TOpenDialog dlg;
+        dlg.Filter = L"INI files (*.ini)|*.ini";
+        EXPECT_FALSE(AwDialogs::ExecuteCentered(dlg, nullptr, false));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(dlg.Handle(), nullptr);
+        const int w = seen.right - seen.left, h = seen.bottom - seen.top;
+        ASSERT_GT(w, 0);
+        ASSERT_LT(w, 900) << "the dialog is narrower than the main window in this test";
+        ASSERT_LT(h, 700);
+        const int x = left + (900 - w) / 2, y = work.top + c.top + (700 - h) / 2;
+        EXPECT_EQ(seen.left, std::min<int>(x, work.right - w));
+        EXPECT_EQ(seen.top, y);
+        EXPECT_TRUE(IsWindowEnabled(mw));
+    }
     tk::Application::Instance().SetMainForm(nullptr);
 }
 

@@ -7,20 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/win32/Startup.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/e2e/CorvaneRun.h"
-#include "wingui/mainform/MainWindowInProcess.h"
+#include "wingui/mainform/InProcessMain.h"
 
 namespace {
 
-using mainform_test::ClickTitleBar;
-using mainform_test::Pump;
+using mainwindowtest::ClickTitleBar;
+using mainwindowtest::Pump;
 
 // Settings with the program's default ports; the conditions are shown when acknowledged is false.
 std::string Settings(bool acknowledged) {
@@ -37,29 +37,22 @@ protected:
     void Start(bool acknowledged) {
         settings_ = Settings(acknowledged);
         stellarium_.Prepare(settings_.c_str());
-        InstallWindowsLayers();
-        windowsPlatform_ = tk::SetPlatform(&platform_);
-        windowsSockets_ = tk::SetSocketEngine(&sockets_);
-        f_ = CreateMainWindow();
+        program_ = std::make_unique<mainwindowtest::InProcessMain>(platform_);
+        f_ = program_->Create();
         ASSERT_NE(f_, nullptr);
         main_ = tk::win::WindowHandle(*f_);
         ASSERT_NE(main_, nullptr);
         Pump(200);
     }
     void TearDown() override {
-        if (f_) DestroyMainWindow();
-        UninstallWindowsLayers();
-        tk::SetSocketEngine(windowsSockets_);
-        tk::SetPlatform(windowsPlatform_);
+        program_.reset();
         stellarium_.Remove();
     }
 
     std::string settings_;
     e2e::StellariumFolder stellarium_;
-    mainform_test::TestPlatform platform_;
-    mainform_test::QuietSocketEngine sockets_;
-    tk::Platform* windowsPlatform_ = nullptr;
-    tk::SocketEngine* windowsSockets_ = nullptr;
+    mainwindowtest::TestPlatform platform_;
+    std::unique_ptr<mainwindowtest::InProcessMain> program_;
     TformMain* f_ = nullptr;
     HWND main_ = nullptr;
 };

@@ -9,15 +9,14 @@
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/win32/Startup.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/e2e/CorvaneRun.h"
-#include "wingui/mainform/MainWindowInProcess.h"
+#include "wingui/mainform/InProcessMain.h"
 
 namespace {
 
-using mainform_test::ClickTitleBar;
-using mainform_test::Pump;
+using mainwindowtest::ClickTitleBar;
+using mainwindowtest::Pump;
 
 std::wstring Title(HWND h) {
     wchar_t t[128] = {};
@@ -29,12 +28,9 @@ TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     // Without Stellarium's folder the first show would end the program.
     e2e::StellariumFolder stellarium;
     stellarium.Prepare();
-    InstallWindowsLayers();
-    mainform_test::TestPlatform platform;
-    tk::Platform* windowsPlatform = tk::SetPlatform(&platform);
-    mainform_test::QuietSocketEngine sockets;
-    tk::SocketEngine* windowsSockets = tk::SetSocketEngine(&sockets);
-    TformMain* f = CreateMainWindow();
+    mainwindowtest::TestPlatform platform;
+    mainwindowtest::InProcessMain program(platform);
+    TformMain* f = program.Create();
     HWND h = tk::win::WindowHandle(*f);
     ASSERT_NE(h, nullptr);
     Pump(300);
@@ -67,11 +63,6 @@ TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     EXPECT_TRUE(atOldPlace || atStripPlace) << r.left << "," << r.top;
     EXPECT_EQ(Title(h), L"Corvane (right click here to move, left click to reduce)");
     EXPECT_FALSE(uFormIsMinimized);
-
-    DestroyMainWindow();
-    UninstallWindowsLayers();
-    tk::SetSocketEngine(windowsSockets);
-    tk::SetPlatform(windowsPlatform);
 }
 
 }  // namespace

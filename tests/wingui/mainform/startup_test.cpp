@@ -9,25 +9,24 @@
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
+#include "app/win32/ExceptionTracking.h"
 #include "app/win32/Startup.h"
 #include "toolkit/win32/WinBinding.h"
-#include "toolkit/win32/WinPlatform.h"
-#include "toolkit/ServerSocket.h"
 #include "wingui/e2e/CorvaneRun.h"
-#include "wingui/mainform/MainWindowInProcess.h"
+#include "wingui/mainform/InProcessMain.h"
 
 namespace {
+
+using mainwindowtest::InProcessMain;
+using mainwindowtest::TestPlatform;
 
 TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     e2e::StellariumFolder stellarium;
     stellarium.Prepare();
-    InstallWindowsLayers();
+    TestPlatform platform;
+    InProcessMain program(platform);
     EXPECT_EQ(tk::Application::Instance().Title(), L"Corvane");
-    mainform_test::TestPlatform platform;
-    tk::Platform* windowsPlatform = tk::SetPlatform(&platform);
-    mainform_test::QuietSocketEngine sockets;
-    tk::SocketEngine* windowsSockets = tk::SetSocketEngine(&sockets);
-    TformMain* f = CreateMainWindow();
+    TformMain* f = program.Create();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f, formMain);
     EXPECT_NE(dmDatamodule, nullptr);
@@ -67,9 +66,53 @@ TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     DestroyMainWindow();
     EXPECT_EQ(formMain, nullptr);
     EXPECT_EQ(dmDatamodule, nullptr);
-    UninstallWindowsLayers();
-    tk::SetSocketEngine(windowsSockets);
-    tk::SetPlatform(windowsPlatform);
+}
+
+volatile int* gNowhere = nullptr;
+
+// Faults in the first look-up of a system folder once the main window exists: the first step of
+// the first show.
+class FaultingFolderPlatform : public TestPlatform {
+public:
+    bool GetSpecialFolder(int csidl, std::wstring& path) override {
+        if (!faulted && formMain && tk::win::WindowHandle(*formMain)) {
+            faulted = true;
+            *gNowhere = 1;
+        }
+        return TestPlatform::GetSpecialFolder(csidl, path);
+    }
+    bool faulted = false;
+};
+
+// The title-bar buttons come with the window, not with the settings: a fault at the start of the
+// first show, before anything is read, still leaves a close box (and the minimise box of a
+// first start).
+TEST(Startup, AFaultEarlyInTheFirstShowLeavesTheCloseBox) {
+    e2e::StellariumFolder stellarium;
+    stellarium.Prepare();
+    StartExceptionTracking();
+    FaultingFolderPlatform platform;
+    InProcessMain program(platform);
+    TformMain* f = program.Create();
+    tk::win::ProcessMessages();
+
+    EXPECT_TRUE(platform.faulted);
+    ASSERT_EQ(platform.questions.size(), 1u) << "the fault is reported once";
+    const std::wstring& question = platform.questions[0];
+    EXPECT_NE(question.find(L"Access violation"), std::wstring::npos);
+    const std::wstring marker = L"The error log file can be found at ";
+    const size_t log = question.find(marker);
+    if (log != std::wstring::npos) {
+        const size_t start = log + marker.size();
+        DeleteFileW(question.substr(start, question.find(L'\n', start) - start).c_str());
+    }
+    HWND h = tk::win::WindowHandle(*f);
+    EXPECT_TRUE(IsWindowVisible(h));
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU) << "no system menu, so no close box";
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    StopExceptionTracking();
 }
 
 TEST(Startup, OnlyTheFirstMutexOfANameIsTheFirstInstance) {

@@ -1,21 +1,22 @@
 #pragma once
-// Building the program's main window inside the test process, as the program builds it: a
-// platform that gives the program's version and answers questions No, sockets that listen
-// without the network (other programs on this machine may hold the default ports), and the
-// message pump and mouse clicks the tests drive the real window with.
+// The program's main window built in the test process as the program builds it, with a platform
+// that answers questions and sockets that never touch the network; the message pump and mouse
+// clicks that tests drive the real window with.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "app/Main.h"
+#include "app/win32/Startup.h"
 #include "toolkit/ServerSocket.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
 
-namespace mainform_test {
+namespace mainwindowtest {
 
-// The test program has no version resource of its own; the program file has one. A question
-// (of the exception handler, say) is answered No at once, so no box can stop a test.
+// The test program has no version resource of its own; the program file has one. A question of
+// the exception handler is answered No at once, so no box can stop the test.
 class TestPlatform : public tk::WinPlatform {
 public:
     std::wstring ProductVersion() override { return L"2016.12.26.351"; }
@@ -26,12 +27,39 @@ public:
     std::vector<std::wstring> questions;
 };
 
+// Listening without the network: other programs on this machine may hold the default ports.
 class QuietSocketEngine : public tk::SocketEngine {
 public:
     void Open(tk::ServerSocket&) override {}
     void Close(tk::ServerSocket&) override {}
     int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
     tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
+};
+
+// The Windows layers with `platform` and quiet sockets for its lifetime; Create makes and shows
+// the main window, which goes with the layers.
+class InProcessMain {
+public:
+    explicit InProcessMain(TestPlatform& platform) {
+        InstallWindowsLayers();
+        windowsPlatform_ = tk::SetPlatform(&platform);
+        windowsSockets_ = tk::SetSocketEngine(&sockets_);
+    }
+    ~InProcessMain() {
+        DestroyMainWindow();
+        UninstallWindowsLayers();
+        tk::SetSocketEngine(windowsSockets_);
+        tk::SetPlatform(windowsPlatform_);
+    }
+    InProcessMain(const InProcessMain&) = delete;
+    InProcessMain& operator=(const InProcessMain&) = delete;
+
+    TformMain* Create() { return CreateMainWindow(); }
+
+private:
+    QuietSocketEngine sockets_;
+    tk::Platform* windowsPlatform_ = nullptr;
+    tk::SocketEngine* windowsSockets_ = nullptr;
 };
 
 // Pumps messages for about ms milliseconds (at least once).
@@ -56,4 +84,4 @@ inline void ClickTitleBar(HWND h) {
     Pump(800);
 }
 
-}  // namespace mainform_test
+}  // namespace mainwindowtest

@@ -1,0 +1,175 @@
+#include "stellarium_config/StellariumIni.h"
+
+#include "toolkit/Exceptions.h"
+
+namespace stellarium_config {
+namespace {
+
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
+}
+
+std::wstring Trimmed(const std::wstring& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool Storable(const std::wstring& text) {
+    return text.find_first_of(std::wstring(L"\r\n\0#;", 5)) == std::wstring::npos;
+}
+
+}  // namespace
+
+StellariumIni::StellariumIni(const std::string& bytes) {
+    // Stellarium decodes the file as UTF-8, which drops a byte-order mark.
+    size_t pos = bytes.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
+    bom_ = bytes.substr(0, pos);
+    bool newlineSeen = false;
+    while (pos < bytes.size()) {
+        const size_t stop = bytes.find_first_of("\r\n", pos);
+        if (stop == std::string::npos) {
+            lines_.push_back(ParseLine(bytes.substr(pos), ""));
+            break;
+        }
+        const size_t next = bytes.compare(stop, 2, "\r\n") == 0 ? stop + 2 : stop + 1;
+        std::string end = bytes.substr(stop, next - stop);
+        if (!newlineSeen) newline_ = end;
+        newlineSeen = true;
+        lines_.push_back(ParseLine(bytes.substr(pos, stop - pos), std::move(end)));
+        pos = next;
+    }
+}
+
+StellariumIni::Line StellariumIni::ParseLine(std::string text, std::string end) {
+    Line line;
+    line.text = std::move(text);
+    line.end = std::move(end);
+    const std::wstring whole = Utf8ToWide(line.text);
+    if (Trimmed(whole).empty()) return line;
+    const std::wstring s = Trimmed(whole.substr(0, whole.find_first_of(L"#;")));
+    if (s.empty()) {
+        line.kind = Kind::Comment;
+        return line;
+    }
+    if (s.size() > 2 && s.front() == L'[' && s.back() == L']') {
+        line.kind = Kind::Section;
+        line.name = s.substr(1, s.size() - 2);
+        return line;
+    }
+    const size_t eq = s.find(L'=');
+    if (eq == std::wstring::npos || eq == 0) {
+        line.kind = Kind::Other;
+        return line;
+    }
+    line.kind = Kind::Key;
+    line.name = Trimmed(s.substr(0, eq));
+    line.value = Trimmed(s.substr(eq + 1));
+    return line;
+}
+
+std::string StellariumIni::Bytes() const {
+    std::string out = bom_;
+    for (const Line& l : lines_) out += l.text + l.end;
+    return out;
+}
+
+std::vector<size_t> StellariumIni::KeyLines(const std::wstring& section, const std::wstring& key) const {
+    std::vector<size_t> found;
+    // Keys above the first header belong to no section.
+    bool inSection = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (l.kind == Kind::Section)
+            inSection = l.name == section;
+        else if (inSection && l.kind == Kind::Key && l.name == key)
+            found.push_back(i);
+    }
+    return found;
+}
+
+bool StellariumIni::Read(const std::wstring& section, const std::wstring& key, std::wstring& value) const {
+    bool found = false;
+    for (size_t i : KeyLines(section, key)) {
+        if (lines_[i].value.empty()) continue;
+        value = lines_[i].value;
+        found = true;
+    }
+    return found;
+}
+
+bool StellariumIni::Holds(const std::wstring& section, const std::wstring& key) const {
+    std::wstring value;
+    return Read(section, key, value);
+}
+
+bool StellariumIni::HoldsAnyKey(const std::wstring& section) const {
+    bool inSection = false;
+    for (const Line& l : lines_) {
+        if (l.kind == Kind::Section)
+            inSection = l.name == section;
+        else if (inSection && l.kind == Kind::Key && !l.value.empty())
+            return true;
+    }
+    return false;
+}
+
+size_t StellariumIni::FirstHeader(const std::wstring& section) const {
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Kind::Section && lines_[i].name == section) return i;
+    return std::string::npos;
+}
+
+void StellariumIni::EndLastLine() {
+    if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = newline_;
+}
+
+bool StellariumIni::Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    if (section.empty() || key.empty() || Trimmed(section) != section || Trimmed(key) != key ||
+        key.find(L'=') != std::wstring::npos || !Storable(section) || !Storable(key) || !Storable(value))
+        return false;
+    const std::string text = WideToUtf8(key) + "=" + WideToUtf8(value);
+    const std::vector<size_t> found = KeyLines(section, key);
+    for (size_t i : found) lines_[i] = ParseLine(text, lines_[i].end);
+    if (!found.empty()) return true;
+
+    const size_t header = FirstHeader(section);
+    if (header == std::string::npos) {
+        EndLastLine();
+        if (!lines_.empty() && lines_.back().kind != Kind::Blank) lines_.push_back(ParseLine("", newline_));
+        lines_.push_back(ParseLine("[" + WideToUtf8(section) + "]", newline_));
+        lines_.push_back(ParseLine(text, newline_));
+        return true;
+    }
+    // After the last line that says something, before the blank lines and comments that lead to
+    // the next section.
+    size_t at = header + 1;
+    for (size_t i = header + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
+        if (lines_[i].kind == Kind::Key || lines_[i].kind == Kind::Other) at = i + 1;
+    if (at == lines_.size()) EndLastLine();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(text, newline_));
+    return true;
+}
+
+bool StellariumIni::Remove(const std::wstring& section, const std::wstring& key) {
+    const std::vector<size_t> found = KeyLines(section, key);
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*it));
+    return !found.empty();
+}
+
+bool StellariumIni::RemoveSection(const std::wstring& section) {
+    bool removed = false;
+    for (size_t h = FirstHeader(section); h != std::string::npos; h = FirstHeader(section)) {
+        size_t end = h + 1;
+        while (end < lines_.size() && lines_[end].kind != Kind::Section) ++end;
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(h), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+        removed = true;
+    }
+    return removed;
+}
+
+}  // namespace stellarium_config

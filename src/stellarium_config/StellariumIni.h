@@ -1,0 +1,67 @@
+#pragma once
+// Stellarium's config.ini as Stellarium 0.22 reads it, and edits that reach what it reads.
+//
+// Stellarium does not read the file with the Windows profile rules that the program keeps for
+// its own settings file, but with a parser of its own: a '\n' or a '\r' ends a line; on each line
+// everything from the first '#' or ';' on is a comment and the rest loses its surrounding blanks;
+// what is left is a section header "[name]" or a key line "key = value", and anything else is
+// ignored, as is a key line whose value is empty. Section and key names match with regard to
+// letter case, a section that appears again goes on with more keys of the same section, and the
+// last line of a key wins.
+//
+// Whatever the program decides from this file (is the plug-in on, which version wrote it, does it
+// hold what the update writes) it decides from what Stellarium will read, and what it writes it
+// writes where Stellarium will read it. Every byte that an edit does not rewrite stays as it was:
+// the file holds all of Stellarium's other settings, in UTF-8 and in Stellarium's own layout.
+#include <string>
+#include <vector>
+
+namespace stellarium_config {
+
+class StellariumIni {
+public:
+    StellariumIni() = default;
+    explicit StellariumIni(const std::string& bytes);
+
+    std::string Bytes() const;
+
+    // The value Stellarium reads for the key; false when it reads none.
+    bool Read(const std::wstring& section, const std::wstring& key, std::wstring& value) const;
+    bool Holds(const std::wstring& section, const std::wstring& key) const;
+    // Stellarium reads at least one key of the section.
+    bool HoldsAnyKey(const std::wstring& section) const;
+
+    // Every line of the key in the section (also one whose value Stellarium ignores) gets the
+    // value; without such a line, the key is added after the last key of the section's first
+    // header, or with a new section at the end of the file. false, and nothing changed, when the
+    // names or the value cannot stand on one line as given (a line break, '#' or ';', a blank
+    // name, '=' in the key).
+    bool Write(const std::wstring& section, const std::wstring& key, const std::wstring& value);
+    // Removes every line of the key in the section; true when a line went.
+    bool Remove(const std::wstring& section, const std::wstring& key);
+    // Removes every header of the section with the lines up to the next header; true when a line
+    // went.
+    bool RemoveSection(const std::wstring& section);
+
+private:
+    enum class Kind { Blank, Comment, Section, Key, Other };
+    struct Line {
+        std::string text;  // without its line end
+        std::string end;   // "\r\n", "\n", "\r", or empty for a last line without one
+        Kind kind = Kind::Blank;
+        std::wstring name;   // of the section or the key
+        std::wstring value;  // of a key line; empty: Stellarium ignores the line
+    };
+
+    static Line ParseLine(std::string text, std::string end);
+    // Indexes of the lines of the key in every part of the section, in file order.
+    std::vector<size_t> KeyLines(const std::wstring& section, const std::wstring& key) const;
+    size_t FirstHeader(const std::wstring& section) const;
+    void EndLastLine();
+
+    std::string bom_;
+    std::vector<Line> lines_;
+    std::string newline_ = "\r\n";
+};
+
+}  // namespace stellarium_config
