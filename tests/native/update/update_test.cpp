@@ -266,10 +266,28 @@ TEST_F(UpdateTest, AMissingConfigIniCanBePickedAndItsFolderIsUsedFromThenOn) {
     // Without the file the version is unknown; the question comes before the file is looked for.
     ASSERT_EQ(messages.Captions(), (Captions{kVersion, kConfiguration, kConfiguration}));
     EXPECT_EQ(messages.shown[1].msg, UpdateConfirmationMessage(L"<font color=red>", pickedFile));
-    EXPECT_EQ(tk::fs::ExcludeTrailingBackslash(uPathStellariumConfig), picked.Path());
+    EXPECT_EQ(uPathStellariumConfig, picked.Path());
     EXPECT_TRUE(tk::fs::FileExists(picked.Path() + L"/" + Utf8ToWide(kTelescopesJson)));
     EXPECT_FALSE(Exists(kTelescopesJson));
     EXPECT_FALSE(Banner());
+}
+
+// The folder is kept in one form: update after update asks about the same file and keeps and
+// saves the same folder.
+TEST_F(UpdateTest, UpdatesInARowKeepTheFolderAndTheFileTheyAskAbout) {
+    for (int update = 1; update <= 3; ++update) {
+        SCOPED_TRACE(update);
+        messages.shown.clear();
+
+        Click();
+
+        ASSERT_EQ(messages.Captions(), (Captions{kConfiguration, kConfiguration}));
+        EXPECT_EQ(messages.shown[0].msg, UpdateConfirmationMessage(L"<font color=red>", ConfigFile()));
+        EXPECT_EQ(uPathStellariumConfig, folder.Path());
+        std::wstring saved;
+        EXPECT_TRUE(tk::IniDocument(Read("Corvane.INI")).FindValue(L"Text Settings", L"StellariumConfigPath", saved));
+        EXPECT_EQ(saved, folder.Path());
+    }
 }
 
 TEST_F(UpdateTest, AMissingConfigIniNotPickedEndsWithoutWriting) {
