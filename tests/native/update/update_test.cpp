@@ -12,6 +12,7 @@
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "stellarium_config/UpdateConfiguration.h"
+#include "toolkit/IniFile.h"
 
 namespace update_test {
 namespace {
@@ -290,12 +291,12 @@ TEST_F(UpdateTest, TheDemosStellariumFolderIsOneTheUpdateWorksOn) {
     folder.Write("Config.ini", demoFile("config.ini"));
     folder.Write("modules/TelescopeControl/device_models.json",
                  demoFile("modules/TelescopeControl/device_models.json"));
-    EXPECT_EQ(ConfigValue(tk::IniDocument(Read("Config.ini")), L"main", L"version"), L"0.22.2");
+    EXPECT_EQ(ConfigValue(stellarium_config::StellariumIni(Read("Config.ini")), L"main", L"version"), L"0.22.2");
 
     Click();
 
     EXPECT_EQ(messages.Captions(), (Captions{kVersion, kConfiguration, kConfiguration}));
-    EXPECT_EQ(ConfigValue(tk::IniDocument(Read("Config.ini")), L"plugins_load_at_startup", L"TelescopeControl"),
+    EXPECT_EQ(ConfigValue(stellarium_config::StellariumIni(Read("Config.ini")), L"plugins_load_at_startup", L"TelescopeControl"),
               L"true");
     const nlohmann::json j = TelescopesJson();
     EXPECT_EQ(j.value("version", ""), "0.4.1");
