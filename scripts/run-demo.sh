@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs Corvane, built as users run it (Release, in <build>/release), under Wine with a ready demo:
-# a Wine prefix of the project's own, a Stellarium user-data folder with a config.ini, and the
-# simulated mount registered as an ASCOM driver ("Select mount" picks it). Uses the current
+# Runs Corvane, built as users run it (Release, in <build>/release, with its user guide), under
+# Wine with a ready demo: a Wine prefix of the project's own, a Stellarium user-data folder as
+# Stellarium 0.22 leaves it after a run with its telescope-control plug-in on (the files of demo/),
+# and the simulated mount registered as an ASCOM driver ("Select mount" picks it). Uses the current
 # display, or a private Xvfb when there is none. CORVANE_DEMO_BUILD chooses the build folder
 # (default build); the simulator's CORVANE_SIM_* variables may be set beforehand and reach the
 # program.
@@ -15,7 +16,7 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 win="$build/release"
 cmake -S . -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   --no-warn-unused-cli >/dev/null
-cmake --build "$win" -j "$(nproc)" --target Corvane AscomSim
+cmake --build "$win" -j "$(nproc)" --target Corvane AscomSim UserGuide
 
 export WINEARCH=win32 WINEPREFIX="$build/demo/wineprefix" WINEDEBUG=-all
 # The driver chooser answers with this ProgID instead of asking.
@@ -34,9 +35,12 @@ appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
 stel="$(winepath -u "$appdata" 2>/dev/null)"
 stel="${stel%/}/Stellarium"
 mkdir -p "$stel/modules/TelescopeControl"
-if [ ! -f "$stel/config.ini" ]; then
-  cp "$root/demo/config.ini" "$stel/config.ini"
-fi
+# Files already there are the user's (a folder of earlier demo runs gets only what it lacks).
+for f in config.ini modules/TelescopeControl/device_models.json; do
+  if [ ! -f "$stel/$f" ]; then
+    cp "$root/demo/$f" "$stel/$f"
+  fi
+done
 echo "Stellarium user-data folder: $stel"
 echo "Starting Corvane (close its window to end the demo)."
 wine "$win/Corvane.exe"

@@ -3,9 +3,12 @@
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
 
+# fonts-wine holds the font Wine draws the title bars' minimise, maximise and close symbols with
+# (the Wine prefix set-up puts it where Wine finds it); it is only a recommendation of wine, which
+# --no-install-recommends leaves out.
 PKGS=(g++ cmake ninja-build googletest nlohmann-json3-dev python3
       g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
-      wine wine32:i386 xvfb xauth groff)
+      wine wine32:i386 fonts-wine xvfb xauth groff)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -51,7 +51,7 @@ std::wstring GetStellariumConfigPath() {
         const std::wstring appData = GetStandardFolder(TStandardFolder::sfApplicationData);
         // Without the roaming folder the name would point at "\Stellarium" on the current drive.
         if (appData.empty()) return L"";
-        const std::wstring folder = appData + L"\\Stellarium";
+        const std::wstring folder = tk::fs::JoinPath(appData, L"Stellarium");
         return tk::fs::DirectoryExists(folder) ? folder : std::wstring();
     } catch (...) {
         return L"";
@@ -61,7 +61,7 @@ std::wstring GetStellariumConfigPath() {
 std::wstring GetCorvaneIniName() {
     const std::wstring folder = GetStellariumConfigPath();
     if (folder.empty()) return L"";
-    return tk::fs::ExcludeTrailingBackslash(folder) + L"\\" + sCORVANE_CONFIG_FILENAME;
+    return tk::fs::JoinPath(folder, sCORVANE_CONFIG_FILENAME);
 }
 
 void ReadCorvaneSettingsFromINI(const std::wstring& pIniFileName) {

@@ -54,8 +54,8 @@ void RenderCallstack(const std::vector<const void*>& frames, std::vector<std::ws
 }  // namespace
 
 std::wstring LogFileName(const std::wstring& folder, const tk::LocalTime& t) {
-    return folder + L"\\Cvane_debug" + FourDigits(t.year) + TwoDigits(t.month) + TwoDigits(t.day) + L"-" +
-           TwoDigits(t.hour) + TwoDigits(t.minute) + L".txt";
+    return tk::fs::JoinPath(folder, L"Cvane_debug") + FourDigits(t.year) + TwoDigits(t.month) + TwoDigits(t.day) +
+           L"-" + TwoDigits(t.hour) + TwoDigits(t.minute) + L".txt";
 }
 
 void RecordRaise(const void* exceptionObject, const void* const* frames, size_t count) noexcept {

@@ -415,15 +415,15 @@ void TformMain::WriteCorvaneOptionsToINI() {
 
 std::wstring GetCorvaneIniName() {
     if (uPathStellariumConfig.empty()) return L"";
-    return tk::fs::ExcludeTrailingBackslash(uPathStellariumConfig) + L"\\" + sCORVANE_CONFIG_FILENAME;
+    return tk::fs::JoinPath(uPathStellariumConfig, sCORVANE_CONFIG_FILENAME);
 }
 
 std::wstring GetCorvaneIniOptionsName() {
     if (uPathStellariumConfig.empty()) return L"";
-    return uPathStellariumConfig + L"\\" + sCORVANE_OPTIONS_INI;
+    return tk::fs::JoinPath(uPathStellariumConfig, sCORVANE_OPTIONS_INI);
 }
 
 std::wstring GetCorvaneIniAltKeysName() {
     if (uPathStellariumConfig.empty()) return L"";
-    return uPathStellariumConfig + L"\\" + sALT_KEYS_FILENAME;
+    return tk::fs::JoinPath(uPathStellariumConfig, sALT_KEYS_FILENAME);
 }

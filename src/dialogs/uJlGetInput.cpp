@@ -88,6 +88,11 @@ bool ParseIntegerEntry(const std::wstring& text, int& value) {
 bool ParseRealEntry(const std::wstring& text, long double& value) {
     std::wstring digits;
     bool point = false, anyDigit = false;
+    // A comma is taken only as a thousands separator: after one to three digits, with exactly three
+    // digits after each comma. Any other comma ("0,2" meant as 0.2) makes the entry no number.
+    bool grouped = false;
+    int groupDigits = 0;
+    const auto groupsComplete = [&] { return !grouped || groupDigits == 3; };
     size_t i = 0;
     while (i < text.size() && text[i] == L' ') ++i;
     if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) digits += text[i++];
@@ -96,9 +101,13 @@ bool ParseRealEntry(const std::wstring& text, long double& value) {
         if (c >= L'0' && c <= L'9') {
             digits += c;
             anyDigit = true;
-        } else if (c == L',' && !point && anyDigit) {
-            continue;
+            if (!point) ++groupDigits;
+        } else if (c == L',' && !point) {
+            if (groupDigits < 1 || groupDigits > 3 || !groupsComplete()) return false;
+            grouped = true;
+            groupDigits = 0;
         } else if (c == L'.' && !point) {
+            if (!groupsComplete()) return false;
             digits += c;
             point = true;
         } else if (c == L' ') {
@@ -109,6 +118,7 @@ bool ParseRealEntry(const std::wstring& text, long double& value) {
             return false;
         }
     }
+    if (!point && !groupsComplete()) return false;
     if (!anyDigit || digits.size() > 40) return false;
     std::string narrow(digits.begin(), digits.end());
     const long double v = std::strtold(narrow.c_str(), nullptr);

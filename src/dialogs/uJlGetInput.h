@@ -25,8 +25,8 @@ int JlGetExtended(const std::wstring& pPrompt, const std::wstring& pCaption, lon
 double Rounder(long double value, int decimals);
 
 // What the entries hold, read defensively: false for empty text, anything but a number (a real
-// entry takes "," as a thousands separator and "." as the decimal point), and values that do not
-// fit the type.
+// entry takes "." as the decimal point and "," only as a thousands separator between groups of
+// three digits), and values that do not fit the type.
 bool ParseIntegerEntry(const std::wstring& text, int& value);
 bool ParseRealEntry(const std::wstring& text, long double& value);
 // A real in general format, shortest form, up to 15 significant digits: 0.5, 2, 1.5.

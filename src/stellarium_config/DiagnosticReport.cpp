@@ -25,7 +25,7 @@ TDiagnosticReport BuildDiagnosticReport(const std::wstring& folder, const TDiagn
                    L"Perhaps you have not run Stellarium at least once before starting Corvane?";
         return r;
     }
-    const std::wstring configIni = folder + L"\\config.ini";
+    const std::wstring configIni = tk::fs::JoinPath(folder, L"config.ini");
     if (!tk::fs::FileExists(configIni)) {
         r.report = L"<br>Cannot find Stellarium file: " + configIni +
                    L"<br> This is usually the case until you run and stop Stellarium at least " +
@@ -33,7 +33,7 @@ TDiagnosticReport BuildDiagnosticReport(const std::wstring& folder, const TDiagn
         r.showBanner = true;
         return r;
     }
-    const std::wstring telescopesJson = folder + L"\\" + L"modules\\TelescopeControl" + L"\\telescopes.json";
+    const std::wstring telescopesJson = tk::fs::JoinPath(folder, L"modules\\TelescopeControl\\telescopes.json");
     if (!tk::fs::FileExists(telescopesJson)) {
         r.report = L"Cannot find Stellarium file: " + telescopesJson +
                    L"<br> This is usually the case until you use the [Update Stellarium Configuration] the first "

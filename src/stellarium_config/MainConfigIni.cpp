@@ -128,7 +128,7 @@ std::wstring TformMain::GetStellariumVersionFromINI(const std::wstring& sConfigF
 }
 
 bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile) {
-    uPathStellariumConfig = tk::fs::ExtractFilePath(sConfigFile);
+    uPathStellariumConfig = tk::fs::ExtractFileDir(sConfigFile);
     if (!tk::fs::FileExists(sConfigFile)) {
         MsgInformation(L"Cannot find Stellarium config.ini file.", L"Error", 320);
         return false;

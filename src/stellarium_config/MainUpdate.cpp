@@ -61,7 +61,7 @@ bool LocateConfigFile(std::wstring& sConfigFile) {
         // The system appends the default extension after a dot of its own.
         if (!open || !open(L"Stellarium Config File|Config.ini", L"ini", L"", chosen)) return false;
         sConfigFile = chosen;
-        uPathStellariumConfig = tk::fs::ExcludeTrailingBackslash(tk::fs::ExtractFilePath(chosen));
+        uPathStellariumConfig = tk::fs::ExtractFileDir(chosen);
     }
     return true;
 }
@@ -98,7 +98,7 @@ void TformMain::btnSetupStellariumClick() {
     }
 
     if (uPathStellariumConfig.empty()) uPathStellariumConfig = ::GetStellariumConfigPath();
-    std::wstring sConfigFile = uPathStellariumConfig + L"\\" + sCONFIG_FILENAME;
+    std::wstring sConfigFile = tk::fs::JoinPath(uPathStellariumConfig, sCONFIG_FILENAME);
     if (!LocateConfigFile(sConfigFile)) return;
 
     if (!AnsweredYes(UpdateConfirmationMessage(uHTMLfontColour, sConfigFile), kConfigurationCaption, 500, true))
@@ -109,7 +109,7 @@ void TformMain::btnSetupStellariumClick() {
 
     // Whatever would refuse telescopes.json is asked before config.ini changes, so that a refusal
     // leaves both of Stellarium's files as they were. Their own messages say what is wrong.
-    const std::wstring folder = tk::fs::ExcludeTrailingBackslash(tk::fs::ExtractFilePath(sConfigFile));
+    const std::wstring folder = tk::fs::ExtractFileDir(sConfigFile);
     if (!CheckTelescopeSettingsBeforeUpdate()) return;
     if (lClearJSONsettings)
         js = nlohmann::json::object();
@@ -125,10 +125,8 @@ void TformMain::btnSetupStellariumClick() {
     try {
         if (!WriteStellariumSettingsToJSON(uPathStellariumConfig)) return;
     } catch (const std::exception&) {
-        Inform(TelescopesJsonNotWrittenMessage(uHTMLfontColour,
-                                               TelescopeControlFileName(tk::fs::ExcludeTrailingBackslash(
-                                                                            uPathStellariumConfig),
-                                                                        sTELESCOPES_JSON_FILENAME)),
+        Inform(TelescopesJsonNotWrittenMessage(
+                   uHTMLfontColour, TelescopeControlFileName(uPathStellariumConfig, sTELESCOPES_JSON_FILENAME)),
                L"telescopes.json Error", 450, true);
         return;
     }

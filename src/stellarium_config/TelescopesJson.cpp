@@ -97,7 +97,7 @@ const TCheckTexts& TextsOf(TTelescopeCommand command) {
 }  // namespace
 
 std::wstring TelescopeControlFileName(const std::wstring& stellariumFolder, const std::wstring& name) {
-    return tk::fs::ExcludeTrailingBackslash(stellariumFolder) + L"\\" + sTELESCOPES_JSON_FOLDER + L"\\" + name;
+    return tk::fs::JoinPath(tk::fs::JoinPath(stellariumFolder, sTELESCOPES_JSON_FOLDER), name);
 }
 
 TJsonLoad LoadJsonObject(const std::wstring& fileName, json& value) {
@@ -150,12 +150,11 @@ std::string TelescopesJsonText(const json& js) {
 }
 
 bool WriteTelescopesJson(const std::wstring& stellariumFolder, const json& js) {
-    const std::wstring root = tk::fs::ExcludeTrailingBackslash(stellariumFolder);
-    const std::wstring modules = root + L"\\" + sTELESCOPES_MODULES_FOLDER;
-    const std::wstring control = modules + L"\\" + sTELESCOPES_TELESCOPECONTROL_FOLDER;
+    const std::wstring modules = tk::fs::JoinPath(stellariumFolder, sTELESCOPES_MODULES_FOLDER);
+    const std::wstring control = tk::fs::JoinPath(modules, sTELESCOPES_TELESCOPECONTROL_FOLDER);
     for (const std::wstring& folder : {modules, control})
         if (!tk::fs::DirectoryExists(folder) && !tk::fs::CreateDir(folder)) return false;
-    return tk::fs::WriteFileReplace(TelescopeControlFileName(root, sTELESCOPES_JSON_FILENAME),
+    return tk::fs::WriteFileReplace(TelescopeControlFileName(stellariumFolder, sTELESCOPES_JSON_FILENAME),
                                     TelescopesJsonText(js.is_object() ? js : json::object()));
 }
 

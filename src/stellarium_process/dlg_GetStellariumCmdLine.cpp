@@ -9,6 +9,7 @@
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/ProcessRules.h"
 #include "toolkit/FileSys.h"
+#include "toolkit/Html.h"
 #include "toolkit/Platform.h"
 
 TdlgGetStellariumCmdLine* dlgGetStellariumCmdLine = nullptr;
@@ -26,22 +27,6 @@ constexpr wchar_t kCtrlA = 1, kCtrlC = 3, kBackspace = 8, kCtrlV = 22, kCtrlX = 
 const std::wstring kMessageCaption = L"Command Line Setting";
 constexpr int kMessageWidth = 600;
 
-// The line is shown inside an HTML message: its "&", "<" and ">" must show as themselves.
-std::wstring HtmlText(const std::wstring& s) {
-    std::wstring out;
-    for (wchar_t c : s) {
-        if (c == L'&')
-            out += L"&amp;";
-        else if (c == L'<')
-            out += L"&lt;";
-        else if (c == L'>')
-            out += L"&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool IsValidChar(wchar_t c) {
@@ -52,17 +37,17 @@ std::wstring Rejection(const std::wstring& line, const std::function<bool(const 
                        bool& beep) {
     beep = false;
     if (line.empty()) return L"Enter the command line or click browse [...] button.";
-    // Pasting can bring a tab or a line break along; the line is never changed behind the
-    // user's back, so it is sent back to be mended.
+    // The line is shown inside an HTML message as itself. Pasting can bring a tab or a line break
+    // along; the line is never changed behind the user's back, so it is sent back to be mended.
     if (!std::all_of(line.begin(), line.end(), IsValidChar))
-        return HtmlText(line) +
+        return tk::HtmlText(line) +
                L"<br><br> holds a control character (a tab or a line break, for example). Remove it and press OK again.";
     const size_t exe = line.find(L".exe");
-    if (exe == std::wstring::npos) return HtmlText(line) + L"<br><br> is not an '.exe' executable file.";
+    if (exe == std::wstring::npos) return tk::HtmlText(line) + L"<br><br> is not an '.exe' executable file.";
     const std::wstring program = line.substr(0, exe + 4);
     if (!fileExists(program)) {
         beep = true;
-        return HtmlText(program) + L"<br><br> does not exist.";
+        return tk::HtmlText(program) + L"<br><br> does not exist.";
     }
     return L"";
 }
@@ -149,7 +134,7 @@ void TdlgGetStellariumCmdLine::btnOKClick() {
         MsgInformationNoTimer(rejection, kMessageCaption, kMessageWidth);
         return;
     }
-    MsgInformation(HtmlText(gResult) + L"<br><br> successfully recorded.", kMessageCaption, kMessageWidth);
+    MsgInformation(tk::HtmlText(gResult) + L"<br><br> successfully recorded.", kMessageCaption, kMessageWidth);
     SetModalResult(tk::mrOk);
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "toolkit/Html.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Platform.h"
 
@@ -67,7 +68,8 @@ bool ReadCustomWindowValues(const std::array<std::wstring, 5>& texts, TCustomWin
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::wstring text = texts[i].empty() ? kFields[i].defaultText : texts[i];
         if (!IsDigits(text) || !tk::TryParseIniInteger(text, read[i])) {
-            error = L"\"" + texts[i] + L"\" is not a valid " + kFields[i].name +
+            // Pasted text is shown as it is, not taken as markup of the message.
+            error = L"\"" + tk::HtmlText(texts[i]) + L"\" is not a valid " + kFields[i].name +
                     L". Please enter digits only.<br>Nothing has been saved.";
             return false;
         }

@@ -43,6 +43,14 @@ std::wstring IncludeTrailingBackslash(const std::wstring& path) {
     return path + L'\\';
 }
 
+std::wstring ExtractFileDir(const std::wstring& path) {
+    return ExcludeTrailingBackslash(ExtractFilePath(path));
+}
+
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
+    return IncludeTrailingBackslash(folder) + name;
+}
+
 void SetBeforeReplaceHook(std::function<bool(const std::wstring& tempPath)> hook) {
     BeforeReplaceHook() = std::move(hook);
 }

@@ -30,6 +30,11 @@ std::wstring ExtractFileName(const std::wstring& path);
 // Removes one trailing backslash.
 std::wstring ExcludeTrailingBackslash(const std::wstring& path);
 std::wstring IncludeTrailingBackslash(const std::wstring& path);
+// The folder of a file name without a trailing backslash: the one form in which the program keeps
+// a folder, so that joining a name to it never doubles the separator.
+std::wstring ExtractFileDir(const std::wstring& path);
+// folder + exactly one backslash + name, whether or not the folder ends with a backslash.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 
 // For tests of interrupted writes: called by WriteFileReplace once the new content is complete
 // in the temporary file (passed as tempPath) and before it replaces the target. Returning false

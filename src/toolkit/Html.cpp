@@ -309,6 +309,21 @@ HtmlDocument ParseHtml(const std::wstring& html, TColor defaultColor) {
     return b.Take();
 }
 
+std::wstring HtmlText(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'&')
+            out += L"&amp;";
+        else if (c == L'<')
+            out += L"&lt;";
+        else if (c == L'>')
+            out += L"&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::wstring HtmlToPlainText(const std::wstring& html) {
     std::wstring out;
     auto trimTrailingBlanks = [&out] {

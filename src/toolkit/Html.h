@@ -51,6 +51,9 @@ bool ParseHtmlColor(const std::wstring& value, TColor& color);
 // blank as an ordinary blank and every line break as "\r\n".
 std::wstring HtmlToPlainText(const std::wstring& html);
 
+// Text put into an HTML message that must show as itself: its "&", "<" and ">" become entities.
+std::wstring HtmlText(const std::wstring& text);
+
 // ---- layout ------------------------------------------------------------------------------
 
 struct HtmlFontSpec {

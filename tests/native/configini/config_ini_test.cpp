@@ -173,7 +173,7 @@ TEST_F(ConfigIniTest, WriterWritesItsRowsInOrder) {
               "actionMove_Telescope_To_Selection_5=Ctrl+5 +\n"
               "actionAdd_Solar_Hour=8\nactionReturn_To_Current_Time=5\nactionSubtract_Solar_Hour=2\n");
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(uPathStellariumConfig, Utf8ToWide(root_) + L"\\");
+    EXPECT_EQ(uPathStellariumConfig, Utf8ToWide(root_)) << "kept without a trailing backslash";
 }
 
 TEST_F(ConfigIniTest, WriterKeepsEveryByteItDoesNotWrite) {

@@ -7,6 +7,7 @@
 #include "ConfigIniFixture.h"
 #include "stellarium_process/frm_SetupCustomStellariumWindow.h"
 #include "support/FakeFormRunner.h"
+#include "toolkit/Html.h"
 
 namespace configini_test {
 namespace {
@@ -93,6 +94,17 @@ TEST_F(GeometryDialogTest, ShowFillsTheStoredValuesAndSaveStoresTheNewOnes) {
     EXPECT_EQ(uWindowSizeIndex, 0);
     EXPECT_EQ(uStellariumCustom_WinSize, L"maximized");
     EXPECT_TRUE(f.labUpdateStellariumNeeded.Visible());
+}
+
+// The refusal is an HTML message: pasted text shows in it as the text it is.
+TEST(CustomWindowValues, PastedMarkupIsShownAsItsText) {
+    for (const std::wstring pasted : {L"<b>5</b>", L"800&nbsp;", L"1<br>2", L"&lt;3"}) {
+        TCustomWindowValues v;
+        std::wstring error;
+        ASSERT_FALSE(ReadCustomWindowValues({L"0", pasted, L"0", L"800", L"600"}, v, error)) << pasted;
+        EXPECT_EQ(tk::HtmlToPlainText(error),
+                  L"\"" + pasted + L"\" is not a valid X position. Please enter digits only.\r\nNothing has been saved.");
+    }
 }
 
 TEST_F(GeometryDialogTest, ABadValueStoresNothingAndKeepsTheDialogOpen) {

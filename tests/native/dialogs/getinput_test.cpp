@@ -81,6 +81,8 @@ TEST_F(GetInputTest, RealBoundsAreTestedAtTheEntrysDecimalsAndTheAcceptedValueIs
         {L"0.5", true, 0.5},  {L"2", true, 2.0},   {L"1.25", true, 1.3},
         // Anything that is not a number in range is out of range, never an error.
         {L"", false, 0}, {L"abc", false, 0}, {L"1.2.3", false, 0}, {L"99999999999999999999", false, 0},
+        // A comma is no decimal point: "0,2" is not 2 (in range) but no number at all.
+        {L"0,2", false, 0}, {L"1,5", false, 0}, {L"2,", false, 0},
     };
     for (const auto& c : cases) {
         messages.shown.clear();
@@ -159,9 +161,32 @@ TEST(GetInputText, RounderAndTheRealEntrysFormat) {
     EXPECT_EQ(FormatRealEntry(1.234L), L"1.234");
     EXPECT_EQ(FormatRealEntry(1234567.25L), L"1,234,567.25");
     EXPECT_EQ(FormatRealEntry(1.123456L), L"1.1235");
+}
+
+TEST(GetInputText, ARealEntrysCommaIsOnlyAThousandsSeparator) {
+    const struct {
+        const wchar_t* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {L"1,234.5", true, 1234.5},   {L"1,234,567", true, 1234567}, {L"-12,345.25", true, -12345.25},
+        {L"999,999.", true, 999999},  {L" 1,000 ", true, 1000},      {L"0,2", false, 0},
+        {L"1,5", false, 0},           {L"12,34", false, 0},          {L"1,2345", false, 0},
+        {L"1234,567", false, 0},      {L"1,,234", false, 0},         {L",234", false, 0},
+        {L"1,", false, 0},            {L"1,234,5", false, 0},        {L"1,23.4", false, 0},
+        {L"1.234,5", false, 0},       {L"-,5", false, 0},
+    };
+    for (const auto& c : cases) {
+        long double v = -1;
+        EXPECT_EQ(ParseRealEntry(c.text, v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(static_cast<double>(v), c.value) << c.text;
+        }
+    }
+    // What the entry shows, it reads back.
     long double v = 0;
-    EXPECT_TRUE(ParseRealEntry(L"1,234.5", v));
-    EXPECT_DOUBLE_EQ(static_cast<double>(v), 1234.5);
+    EXPECT_TRUE(ParseRealEntry(FormatRealEntry(1234567.25L), v));
+    EXPECT_DOUBLE_EQ(static_cast<double>(v), 1234567.25);
 }
 
 }  // namespace

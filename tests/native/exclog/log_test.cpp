@@ -45,8 +45,8 @@ TEST(LogFileName, FolderThenStampOfTheMinute) {
         {L"C:\\Stellarium", {2017, 1, 31, 23, 59, 0}, L"C:\\Stellarium\\Cvane_debug20170131-2359.txt"},
         // Before the first show has found Stellarium's folder: the root of the current drive.
         {L"", {2016, 12, 26, 0, 0, 0}, L"\\Cvane_debug20161226-0000.txt"},
-        // After a configuration update the folder ends in a backslash: two in a row.
-        {L"C:\\Stellarium\\", {2016, 12, 26, 14, 30, 0}, L"C:\\Stellarium\\\\Cvane_debug20161226-1430.txt"},
+        // A folder given with its backslash still gets one separator.
+        {L"C:\\Stellarium\\", {2016, 12, 26, 14, 30, 0}, L"C:\\Stellarium\\Cvane_debug20161226-1430.txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(exclog::LogFileName(c.folder, c.time), c.expected);
 }

@@ -71,6 +71,8 @@ TEST(FilePathText, SplitsAtAnyDelimiter) {
     EXPECT_EQ(fs::ExcludeTrailingBackslash(L"C:\\a"), L"C:\\a");
     EXPECT_EQ(fs::IncludeTrailingBackslash(L"C:\\a"), L"C:\\a\\");
     EXPECT_EQ(fs::IncludeTrailingBackslash(L"C:\\a\\"), L"C:\\a\\");
+    EXPECT_EQ(fs::ExtractFileDir(L"C:\\a\\Config.ini"), L"C:\\a");
+    for (const wchar_t* folder : {L"C:\\a", L"C:\\a\\"}) EXPECT_EQ(fs::JoinPath(folder, L"b.ini"), L"C:\\a\\b.ini");
 }
 
 TEST_F(FileHelpers, BackslashPathsReachTheNativeFolder) {

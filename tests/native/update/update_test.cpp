@@ -1,7 +1,10 @@
 // "Update Stellarium Configuration...": its questions in their order, each way out before
 // anything is written, the files it writes, and a failure of either writer stopping it with
 // nothing saved.
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "stellarium_config/UpdateConfiguration.h"
+#include "toolkit/IniFile.h"
 
 namespace update_test {
 namespace {
@@ -267,10 +271,56 @@ TEST_F(UpdateTest, AMissingConfigIniCanBePickedAndItsFolderIsUsedFromThenOn) {
     // Without the file the version is unknown; the question comes before the file is looked for.
     ASSERT_EQ(messages.Captions(), (Captions{kVersion, kConfiguration, kConfiguration}));
     EXPECT_EQ(messages.shown[1].msg, UpdateConfirmationMessage(L"<font color=red>", pickedFile));
-    EXPECT_EQ(tk::fs::ExcludeTrailingBackslash(uPathStellariumConfig), picked.Path());
+    EXPECT_EQ(uPathStellariumConfig, picked.Path());
     EXPECT_TRUE(tk::fs::FileExists(picked.Path() + L"/" + Utf8ToWide(kTelescopesJson)));
     EXPECT_FALSE(Exists(kTelescopesJson));
     EXPECT_FALSE(Banner());
+}
+
+// The demo's Stellarium folder (demo/ of the sources) holds the files as Stellarium 0.22.2 wrote
+// them with the plug-in on; answered Yes throughout, the update writes both of its files there.
+TEST_F(UpdateTest, TheDemosStellariumFolderIsOneTheUpdateWorksOn) {
+    const char* source = std::getenv("CORVANE_SOURCE_DIR");
+    const auto demoFile = [&](const std::string& relative) {
+        std::ifstream in(std::string(source ? source : ".") + "/demo/" + relative, std::ios::binary);
+        EXPECT_TRUE(in.good()) << relative;
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    folder.Write("Config.ini", demoFile("config.ini"));
+    folder.Write("modules/TelescopeControl/device_models.json",
+                 demoFile("modules/TelescopeControl/device_models.json"));
+    EXPECT_EQ(ConfigValue(stellarium_config::StellariumIni(Read("Config.ini")), L"main", L"version"), L"0.22.2");
+
+    Click();
+
+    EXPECT_EQ(messages.Captions(), (Captions{kVersion, kConfiguration, kConfiguration}));
+    EXPECT_EQ(ConfigValue(stellarium_config::StellariumIni(Read("Config.ini")), L"plugins_load_at_startup", L"TelescopeControl"),
+              L"true");
+    const nlohmann::json j = TelescopesJson();
+    EXPECT_EQ(j.value("version", ""), "0.4.1");
+    for (const char* slot : {"1", "3", "5"}) EXPECT_TRUE(j.contains(slot)) << slot;
+    EXPECT_TRUE(SettingsSaved());
+    EXPECT_FALSE(Banner());
+}
+
+// The folder is kept in one form: update after update asks about the same file and keeps and
+// saves the same folder.
+TEST_F(UpdateTest, UpdatesInARowKeepTheFolderAndTheFileTheyAskAbout) {
+    for (int update = 1; update <= 3; ++update) {
+        SCOPED_TRACE(update);
+        messages.shown.clear();
+
+        Click();
+
+        ASSERT_EQ(messages.Captions(), (Captions{kConfiguration, kConfiguration}));
+        EXPECT_EQ(messages.shown[0].msg, UpdateConfirmationMessage(L"<font color=red>", ConfigFile()));
+        EXPECT_EQ(uPathStellariumConfig, folder.Path());
+        std::wstring saved;
+        EXPECT_TRUE(tk::IniDocument(Read("Corvane.INI")).FindValue(L"Text Settings", L"StellariumConfigPath", saved));
+        EXPECT_EQ(saved, folder.Path());
+    }
 }
 
 TEST_F(UpdateTest, AMissingConfigIniNotPickedEndsWithoutWriting) {
