@@ -15,10 +15,12 @@
 #include "toolkit/Form.h"
 #include "toolkit/Platform.h"
 #include "toolkit/win32/WinBinding.h"
+#include "wingui/Screen.h"
 
 namespace {
 
 using tk::win::WindowHandle;
+using wingui::Above;
 
 std::wstring TextOf(HWND h) {
     wchar_t buf[512] = {};
@@ -504,6 +506,52 @@ TEST_F(Binding, ModalFormEndsOnModalResultAndOnTheCloseBox) {
     closer.SetEnabled(false);
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(shows, 2);
+}
+
+std::vector<HWND> gActivated;
+
+LRESULT CALLBACK RecordActivation(int code, WPARAM wp, LPARAM lp) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && m->message == WM_ACTIVATE && LOWORD(m->wParam) != WA_INACTIVE) gActivated.push_back(m->hwnd);
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_F(Binding, ANestedModalFormGivesActivationBackToTheFormBelow) {
+    AllKinds owner;
+    tk::Application::Instance().SetMainForm(&owner);
+    tk::win::CreateFormWindows(owner);
+    owner.Show();
+    Dialog outer, inner;
+    inner.SetCaption(L"Inner");
+    inner.SetBounds(250, 250, 300, 150);
+    outer.onShow = [&] { outer.SetFocus(&outer.edit); };
+    HWND foreground = nullptr, active = nullptr, focus = nullptr;
+    bool innerOnTop = false, outerAboveOwner = false;
+    std::vector<HWND> activatedWhileClosing;
+    Later open(30, [&] {
+        Later close(30, [&] {
+            innerOnTop = GetForegroundWindow() == WindowHandle(inner) && Above(WindowHandle(inner), WindowHandle(outer));
+            gActivated.clear();
+            SendMessageW(WindowHandle(inner.ok), BM_CLICK, 0, 0);
+        });
+        HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordActivation, nullptr, GetCurrentThreadId());
+        inner.ShowModal();
+        UnhookWindowsHookEx(hook);
+        activatedWhileClosing = gActivated;
+        foreground = GetForegroundWindow();
+        active = GetActiveWindow();
+        focus = GetFocus();
+        outerAboveOwner = Above(WindowHandle(outer), WindowHandle(owner));
+        outer.SetModalResult(tk::mrOk);
+    });
+    EXPECT_EQ(outer.ShowModal(), tk::mrOk);
+    tk::Application::Instance().SetMainForm(nullptr);
+    EXPECT_TRUE(innerOnTop);
+    EXPECT_EQ(foreground, WindowHandle(outer));
+    EXPECT_EQ(active, WindowHandle(outer));
+    EXPECT_EQ(focus, WindowHandle(outer.edit));
+    EXPECT_TRUE(outerAboveOwner);
+    EXPECT_EQ(activatedWhileClosing, std::vector<HWND>{WindowHandle(outer)}) << "no other window is activated on the way";
 }
 
 TEST_F(Binding, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
