@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "app/Datamodule.h"
@@ -11,6 +12,7 @@
 #include "dialogs/win32/DialogsWin.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
+#include "wingui/Keyboard.h"
 #include "wingui/Screen.h"
 
 namespace {
@@ -149,6 +151,45 @@ TEST_F(MsgDlgWindow, EnterPressesTheFocusedButtonEscOnlyAShownCancel) {
     EXPECT_EQ(JlMsgHTML(L"Go on?", L"Esc", 400, dlBUTTON_OK | dlBUTTON_CANCEL | dlNO_BEEP, dlBUTTON_OK, 0, 0, 0,
                         clWhite),
               dlBUTTON_CANCEL);
+}
+
+void CALLBACK CloseOpenMessage(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (Dialog()) PostMessageW(Dialog(), WM_CLOSE, 0, 0);
+}
+
+// Keys pressed on the keyboard while a message waits; 0 is the close box's answer, posted a moment
+// later to a message that the keys left open.
+TEST_F(MsgDlgWindow, AccessKeysEnterAndEscAnswerAsTheButtonsShowThem) {
+    uMsgDlgTimeout = 100000;
+    constexpr int kYesNo = dlBUTTON_YES | dlBUTTON_NO;
+    const struct {
+        const char* keys;
+        std::initializer_list<WORD> press;
+        int options;
+        int answer;
+    } cases[] = {
+        {"Alt+Y", {VK_MENU, 'Y'}, kYesNo, dlBUTTON_YES},
+        {"Alt+N", {VK_MENU, 'N'}, kYesNo, dlBUTTON_NO},
+        {"Alt+I", {VK_MENU, 'I'}, kYesNo | dlBUTTON_IGNORE, dlBUTTON_IGNORE},
+        {"Y alone, No focused", {'Y'}, kYesNo, dlBUTTON_YES},
+        {"I alone, No focused", {'I'}, kYesNo | dlBUTTON_IGNORE, dlBUTTON_IGNORE},
+        {"Alt+Y without a Yes button", {VK_MENU, 'Y'}, dlBUTTON_OK, 0},
+        {"Enter on a question (No focused)", {VK_RETURN}, kYesNo, dlBUTTON_NO},
+        {"Enter on an information", {VK_RETURN}, dlBUTTON_OK, dlBUTTON_OK},
+        {"Esc with Cancel shown", {VK_ESCAPE}, dlBUTTON_OK | dlBUTTON_CANCEL, dlBUTTON_CANCEL},
+        {"Esc without Cancel", {VK_ESCAPE}, kYesNo, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        UINT_PTR closer = 0;
+        WhileOpen(300, [&] {
+            wingui::PressKeys(c.press);
+            closer = SetTimer(nullptr, 0, 300, CloseOpenMessage);
+        });
+        EXPECT_EQ(JlMsgHTML(kQuestion, L"Keys", 400, c.options | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0, clWhite), c.answer);
+        if (closer) KillTimer(nullptr, closer);
+    }
 }
 
 TEST_F(MsgDlgWindow, StartUpColoursScreenshot) {

@@ -106,4 +106,23 @@ TEST_F(CorvaneModalEndToEnd, CommandLineDialogGetsTheKeyboardBackWhenAWindowOpen
     PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
+// "&Cancel" answers Alt+C; the letter alone is typed into the line that has the keyboard.
+TEST_F(CorvaneModalEndToEnd, CommandLineDialogTakesAltCAndTypesTheLetterAlone) {
+    HWND dialog = OpenCommandLineDialog();
+    ASSERT_NE(dialog, nullptr) << DescribeTopLevel(program_.Pid());
+    HWND edit = EditOf(dialog);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5000));
+
+    PressKeys({'C'});
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(edit) == L"c"; }, 5000)) << Narrow(WindowText(edit));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+
+    PressKeys({VK_MENU, 'C'});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 5000))
+        << "Alt+C leaves the dialog open";
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_ && IsWindowEnabled(main_); }, 5000));
+}
+
 }  // namespace
