@@ -210,11 +210,8 @@ struct LineDialog : tk::Form {
         SetCaption(L"Line");
         SetBounds(300, 250, 300, 150);
         line.SetBounds(10, 10, 200, 22);
-        ok.SetCaption(L"OK");
-        ok.SetBounds(10, 50, 75, 25);
     }
     tk::Edit line{L"line", this};
-    tk::Button ok{L"ok", this};
 };
 
 TEST_F(MsgDlgWindow, ClosingGivesTheKeyboardBackToTheModalDialogItOpenedOver) {

@@ -101,7 +101,10 @@ TEST_F(CorvaneModalEndToEnd, CommandLineDialogGetsTheKeyboardBackWhenAWindowOpen
         EXPECT_TRUE(IsWindowEnabled(dialog));
         EXPECT_FALSE(IsWindowEnabled(main_));
         EXPECT_TRUE(Above(dialog, main_)) << "the dialog stays above the main window";
-        if (&c == &cases[1]) wingui::SaveScreenshot(dialog, "cmdline_after_message.bmp");
+        if (&c == &cases[1]) {
+            wingui::SaveScreenshot(dialog, "cmdline_after_message.bmp");
+            wingui::SaveScreenshot(main_, "cmdline_after_message_over_main.bmp");
+        }
     }
     PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
