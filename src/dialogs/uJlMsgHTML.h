@@ -24,7 +24,8 @@ int JlMsgHTML_NoTimer(const std::wstring& pMsg, const std::wstring& pCaption, in
                       int pDefaultOption, TColor pFrmBackgroundColor, TColor pHTMLBackgroundColor,
                       TColor pSecondaryColor, TColor pBtnFontColor);
 
-// Restores the application if minimised, brings it to the front and focuses the main window.
+// Restores the application if minimised, brings it to the front and focuses the main window;
+// while a modal window runs, the window that has the keyboard keeps it.
 void FixFocus();
 
 // The message conventions used throughout the program: the text is wrapped in

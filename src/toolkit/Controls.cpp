@@ -6,8 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 
 namespace tk {
+
+wchar_t AccessKey(const std::wstring& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&') continue;
+        if (caption[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        return static_cast<wchar_t>(std::towupper(caption[i + 1]));
+    }
+    return 0;
+}
 
 Control::Control(ControlKind kind, std::wstring name, Control* parent)
     : kind_(kind), name_(std::move(name)), parent_(parent) {

@@ -143,6 +143,10 @@ private:
     ControlPeer* peer_ = nullptr;
 };
 
+// The access letter that a "&" marks in a caption, upper-cased ("E&xit" -> 'X'; "&&" shows a
+// plain ampersand and marks nothing); 0 when there is none.
+wchar_t AccessKey(const std::wstring& caption);
+
 class Panel : public Control {
 public:
     Panel(std::wstring name, Control* parent) : Control(ControlKind::Panel, std::move(name), parent) {}

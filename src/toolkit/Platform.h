@@ -42,7 +42,7 @@ public:
     // SHGetFolderPathW for a CSIDL number (current path, folder not created); false on failure.
     virtual bool GetSpecialFolder(int csidl, std::wstring& path) = 0;
     // Restores the application if it is minimised, brings it to the front and focuses the main
-    // window (when one exists).
+    // window (when one exists); while a modal window runs, the window that has the keyboard keeps it.
     virtual void BringApplicationToFront() = 0;
     // The product version of the program's own version resource as "%u.%u.%u.%u"; raises when the
     // program file has no version resource.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <cwctype>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -738,15 +739,81 @@ void ClickButton(Button& b) {
     RunEvent(&b, [&b] { b.Click(); });
 }
 
-// Tab, Enter and Esc inside a form; true when the key was used.
+// Focus moved by the keyboard to a tab stop: an edit's text comes selected.
+void FocusStop(WinPeer& stop) {
+    SetFocus(stop.hwnd);
+    if (SelectsAllOnEntry(stop.ctl)) SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
+}
+
+// The controls a caption's access letter can lead to, shown and enabled, in tab order.
+void CollectAccessTargets(Control& c, std::vector<WinPeer*>& out) {
+    for (Control* child : c.Children()) {
+        if (!child->Visible() || !child->Enabled()) continue;
+        switch (child->Kind()) {
+            case ControlKind::Button:
+            case ControlKind::GradientButton:
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+            case ControlKind::Label:
+            case ControlKind::GroupBox:
+                if (WinPeer* p = PeerOf(*child); p && p->hwnd) out.push_back(p);
+                break;
+            default: break;
+        }
+        CollectAccessTargets(*child, out);
+    }
+}
+
+// An access letter typed in a form, as the system's dialogs take it: the first control, from the
+// focused one on in tab order and round, whose caption marks the letter answers it. A button is
+// pressed, a check box or radio button clicked (as by the mouse); a label or group box gives the
+// focus to the tab stop that follows it. True when a control answered.
+bool PressAccessKey(Form& f, wchar_t key, HWND focus) {
+    const wchar_t want = static_cast<wchar_t>(std::towupper(key));
+    std::vector<WinPeer*> targets;
+    CollectAccessTargets(f, targets);
+    std::stable_sort(targets.begin(), targets.end(), [](WinPeer* a, WinPeer* b) { return a->order < b->order; });
+    WinPeer* cur = PeerOfChild(focus);
+    auto from = std::find(targets.begin(), targets.end(), cur);
+    std::rotate(targets.begin(), from == targets.end() ? targets.begin() : from, targets.end());
+    for (WinPeer* t : targets) {
+        if (AccessKey(t->ctl.Caption()) != want) continue;
+        const ControlKind k = t->ctl.Kind();
+        if (k != ControlKind::Label && k != ControlKind::GroupBox) {
+            SendMessageW(t->hwnd, BM_CLICK, 0, 0);
+            return true;
+        }
+        auto stops = TabStops(f);
+        auto next = std::find_if(stops.begin(), stops.end(), [t](WinPeer* s) { return s->order > t->order; });
+        if (next == stops.end()) next = stops.begin();
+        if (next != stops.end()) FocusStop(**next);
+        return true;
+    }
+    return false;
+}
+
+// A control that takes typed characters itself: there a letter alone is text, not an access key.
+bool TakesCharacters(HWND focus) {
+    WinPeer* p = PeerOfChild(focus);
+    return p && IsEditLike(p->ctl.Kind());
+}
+
+// Tab, Enter, Esc and access letters (Alt+letter, or the letter alone where the focused control
+// takes no text) inside a form; true when the key was used.
 bool PreTranslate(const MSG& m) {
-    if (m.message != WM_KEYDOWN || !m.hwnd) return false;
-    if (m.wParam != VK_TAB && m.wParam != VK_RETURN && m.wParam != VK_ESCAPE) return false;
+    if (!m.hwnd) return false;
+    const bool accessKey = m.message == WM_SYSCHAR || m.message == WM_CHAR;
+    if (accessKey ? m.wParam < 0x20 : m.message != WM_KEYDOWN) return false;
+    if (!accessKey && m.wParam != VK_TAB && m.wParam != VK_RETURN && m.wParam != VK_ESCAPE) return false;
     WinPeer* fp = PeerOf(GetAncestor(m.hwnd, GA_ROOT));
     if (!fp || fp->ctl.Kind() != ControlKind::Form) return false;
     Form& f = static_cast<Form&>(fp->ctl);
     HWND focus = GetFocus();
     if (ComboDropped(focus)) return false;
+    if (accessKey) {
+        if (m.message == WM_CHAR && TakesCharacters(focus)) return false;
+        return PressAccessKey(f, static_cast<wchar_t>(m.wParam), focus);
+    }
     switch (m.wParam) {
         case VK_TAB: {
             if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
@@ -760,8 +827,7 @@ bool PreTranslate(const MSG& m) {
                 i = back ? n - 1 : 0;
             else
                 i = back ? (static_cast<size_t>(it - stops.begin()) + n - 1) % n : (static_cast<size_t>(it - stops.begin()) + 1) % n;
-            SetFocus(stops[i]->hwnd);
-            if (SelectsAllOnEntry(stops[i]->ctl)) SendMessageW(stops[i]->hwnd, EM_SETSEL, 0, -1);
+            FocusStop(*stops[i]);
             return true;
         }
         case VK_RETURN: {

@@ -222,19 +222,6 @@ MenuBinding* BindingOf(HWND h) {
     return it == gMenus.end() ? nullptr : it->second.get();
 }
 
-// The access letter of a caption ("E&xit" -> 'x'; "&&" is a plain ampersand).
-wchar_t AccessKey(const std::wstring& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != L'&') continue;
-        if (caption[i + 1] == L'&') {
-            ++i;
-            continue;
-        }
-        return static_cast<wchar_t>(std::towupper(caption[i + 1]));
-    }
-    return 0;
-}
-
 void Measure(HWND h, MEASUREITEMSTRUCT& mis) {
     auto* item = reinterpret_cast<MenuItem*>(mis.itemData);
     const int barHeight = GetSystemMetrics(SM_CYMENU) - 1;

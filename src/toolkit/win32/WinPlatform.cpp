@@ -115,9 +115,20 @@ void WinPlatform::BringApplicationToFront() {
     HWND h = MainWindow();
     if (!h) return;
     if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
-    SetForegroundWindow(h);
-    HWND popup = GetLastActivePopup(h);
-    BringWindowToTop(popup && IsWindowVisible(popup) ? popup : h);
+    // While a modal window runs, the main window is disabled and cannot take the keyboard: the
+    // window that has it keeps it (the modal window, or a system dialog over it), else the last
+    // one of the main window's that had it comes forward. Activating the main window instead
+    // would make it the window a modal window opened next gives the keyboard back to.
+    HWND front = h;
+    if (!IsWindowEnabled(h)) {
+        auto usable = [](HWND w) { return w && IsWindowVisible(w) && IsWindowEnabled(w); };
+        if (HWND active = GetActiveWindow(); usable(active))
+            front = active;
+        else if (HWND popup = GetLastActivePopup(h); usable(popup))
+            front = popup;
+    }
+    SetForegroundWindow(front);
+    BringWindowToTop(front);
 }
 
 std::wstring WinPlatform::ProductVersion() {

@@ -15,6 +15,18 @@ TEST(Controls, SettingCheckBoxFromCodeRunsClickOnlyOnChange) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(Controls, AccessKeyIsTheLetterAfterASingleAmpersand) {
+    const struct {
+        const wchar_t* caption;
+        wchar_t key;
+    } cases[] = {
+        {L"&Yes", L'Y'},          {L"E&xit", L'X'},       {L"J&2000", L'2'},
+        {L"Black && Red", 0},     {L"A && &B", L'B'},     {L"&&&Cancel", L'C'},
+        {L"OK", 0},               {L"Trailing &", 0},     {L"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tk::AccessKey(c.caption), c.key) << c.caption;
+}
+
 TEST(Controls, RadioButtonUnchecksSiblings) {
     tk::Panel p(L"p", nullptr);
     tk::RadioButton a(L"a", &p), b(L"b", &p);

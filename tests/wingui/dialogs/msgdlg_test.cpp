@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "app/Datamodule.h"
 #include "dialogs/AboutDlg.h"
@@ -14,56 +12,19 @@
 #include "dialogs/win32/DialogsWin.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
+#include "wingui/Keyboard.h"
+#include "wingui/Screen.h"
 #include "wingui/dialogs/WhileOpen.h"
 
 namespace {
 
 using dialogs_test::WhileOpen;
+using wingui::Above;
+using wingui::SaveScreenshot;
 
 // The dialog's window and its button windows while a message is open.
 HWND Dialog() {
     return frmJlMsgHTML ? tk::win::WindowHandle(*frmJlMsgHTML) : nullptr;
-}
-
-// A 24-bit BMP of what the screen shows of the window, into $CORVANE_BUILD_DIR/screens.
-void SaveScreenshot(HWND h, const char* name) {
-    const char* dir = std::getenv("CORVANE_BUILD_DIR");
-    if (!dir) return;
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT r;
-    GetWindowRect(h, &r);
-    const int w = r.right - r.left, ht = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, w, ht);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, ht, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, old);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = ht;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    const int stride = (w * 3 + 3) & ~3;
-    std::vector<unsigned char> pixels(static_cast<size_t>(stride) * ht);
-    GetDIBits(mem, bmp, 0, ht, pixels.data(), &bi, DIB_RGB_COLORS);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-
-    std::string folder = std::string("Z:") + dir + "/screens";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
-    if (!f) return;
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(pixels.size());
-    std::fwrite(&fh, sizeof fh, 1, f);
-    std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f);
-    std::fwrite(pixels.data(), 1, pixels.size(), f);
-    std::fclose(f);
 }
 
 class MsgDlgWindow : public ::testing::Test {
@@ -178,6 +139,45 @@ TEST_F(MsgDlgWindow, EnterPressesTheFocusedButtonEscOnlyAShownCancel) {
               dlBUTTON_CANCEL);
 }
 
+void CALLBACK CloseOpenMessage(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (Dialog()) PostMessageW(Dialog(), WM_CLOSE, 0, 0);
+}
+
+// Keys pressed on the keyboard while a message waits; 0 is the close box's answer, posted a moment
+// later to a message that the keys left open.
+TEST_F(MsgDlgWindow, AccessKeysEnterAndEscAnswerAsTheButtonsShowThem) {
+    uMsgDlgTimeout = 100000;
+    constexpr int kYesNo = dlBUTTON_YES | dlBUTTON_NO;
+    const struct {
+        const char* keys;
+        std::initializer_list<WORD> press;
+        int options;
+        int answer;
+    } cases[] = {
+        {"Alt+Y", {VK_MENU, 'Y'}, kYesNo, dlBUTTON_YES},
+        {"Alt+N", {VK_MENU, 'N'}, kYesNo, dlBUTTON_NO},
+        {"Alt+I", {VK_MENU, 'I'}, kYesNo | dlBUTTON_IGNORE, dlBUTTON_IGNORE},
+        {"Y alone, No focused", {'Y'}, kYesNo, dlBUTTON_YES},
+        {"I alone, No focused", {'I'}, kYesNo | dlBUTTON_IGNORE, dlBUTTON_IGNORE},
+        {"Alt+Y without a Yes button", {VK_MENU, 'Y'}, dlBUTTON_OK, 0},
+        {"Enter on a question (No focused)", {VK_RETURN}, kYesNo, dlBUTTON_NO},
+        {"Enter on an information", {VK_RETURN}, dlBUTTON_OK, dlBUTTON_OK},
+        {"Esc with Cancel shown", {VK_ESCAPE}, dlBUTTON_OK | dlBUTTON_CANCEL, dlBUTTON_CANCEL},
+        {"Esc without Cancel", {VK_ESCAPE}, kYesNo, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        UINT_PTR closer = 0;
+        WhileOpen(300, [&] {
+            wingui::PressKeys(c.press);
+            closer = SetTimer(nullptr, 0, 300, CloseOpenMessage);
+        });
+        EXPECT_EQ(JlMsgHTML(kQuestion, L"Keys", 400, c.options | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0, clWhite), c.answer);
+        if (closer) KillTimer(nullptr, closer);
+    }
+}
+
 TEST_F(MsgDlgWindow, StartUpColoursScreenshot) {
     uMsgDlgTimeout = 100000;
     WhileOpen(400, [] {
@@ -188,6 +188,54 @@ TEST_F(MsgDlgWindow, StartUpColoursScreenshot) {
                         L"then start Corvane again.</font>",
                         L"Corvane", 450, dlBUTTON_OK | dlNO_BEEP, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack),
               dlBUTTON_OK);
+}
+
+// A modal dialog with a line to type in, opened over the program's main window.
+struct LineDialog : tk::Form {
+    LineDialog() : tk::Form(L"LineDialog") {
+        SetCaption(L"Line");
+        SetBounds(300, 250, 300, 150);
+        line.SetBounds(10, 10, 200, 22);
+    }
+    tk::Edit line{L"line", this};
+};
+
+TEST_F(MsgDlgWindow, ClosingGivesTheKeyboardBackToTheModalDialogItOpenedOver) {
+    uMsgDlgTimeout = 100000;
+    tk::Form main(L"main");
+    main.SetCaption(L"Main");
+    main.SetBounds(100, 100, 700, 500);
+    tk::Application::Instance().SetMainForm(&main);
+    tk::win::CreateFormWindows(main);
+    main.Show();
+    LineDialog d;
+    HWND mainWindow = tk::win::WindowHandle(main), dialog = nullptr, message = nullptr;
+    bool messageOnTop = false, dialogAboveMain = false;
+    HWND foreground = nullptr, active = nullptr, focus = nullptr;
+    d.onShow = [&] { d.SetFocus(&d.line); };
+    WhileOpen(300, [&] {
+        dialog = tk::win::WindowHandle(d);
+        WhileOpen(300, [&] {
+            message = Dialog();
+            messageOnTop = GetForegroundWindow() == message && Above(message, dialog) && Above(dialog, mainWindow);
+            SendMessageW(tk::win::WindowHandle(frmJlMsgHTML->btnOK), BM_CLICK, 0, 0);
+        });
+        MsgInformationNoTimer(L"Enter the line.", L"Line", 400);
+        tk::win::ProcessMessages();
+        foreground = GetForegroundWindow();
+        active = GetActiveWindow();
+        focus = GetFocus();
+        dialogAboveMain = Above(dialog, mainWindow);
+        d.SetModalResult(tk::mrOk);
+    });
+    EXPECT_EQ(d.ShowModal(), tk::mrOk);
+    tk::Application::Instance().SetMainForm(nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(messageOnTop) << "the message lies above the dialog, the dialog above the main window";
+    EXPECT_EQ(foreground, dialog);
+    EXPECT_EQ(active, dialog);
+    EXPECT_EQ(focus, tk::win::WindowHandle(d.line)) << "the dialog's own focus comes back";
+    EXPECT_TRUE(dialogAboveMain);
 }
 
 // A test program has no version resource of its own; the program's is 2016.12.26.351.

@@ -689,4 +689,14 @@ private:
     std::vector<Report> reports_;
 };
 
+// Starts the program once nothing listens on its ports any more and waits for its main window;
+// "" when it shows one, else what stands in the way.
+inline std::string StartToMainWindow(CorvaneProcess& program, const std::vector<int>& ports, HWND& main) {
+    main = nullptr;
+    if (!WaitForFreePorts(ports, 60000)) return "another program keeps listening on the program's ports";
+    if (!program.Start({})) return "cannot start the program";
+    main = WaitForMainWindow(program, 30000);
+    return main ? "" : "no main window; the program shows " + DescribeTopLevel(program.Pid());
+}
+
 }  // namespace e2e
