@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/Datamodule.h"
@@ -229,6 +230,7 @@ void BuildConditionsView(TformMain& f) {
     f.btnAckOpeningMsg.SetBounds(29, 447, 279, 25);
     f.btnAckOpeningMsg.SetFontBold(true);
     f.btnAckOpeningMsg.isDefault = true;
+    f.btnAckOpeningMsg.glyph = tk::TButtonGlyph::OK;
     f.cbDontShowThisMessageAgain.SetCaption(L"Don't show this message again");
     f.cbDontShowThisMessageAgain.SetBounds(31, 479, 274, 17);
     f.cbDontShowThisMessageAgain.SetFontBold(true);
@@ -355,6 +357,12 @@ TPoint ReducedWindowPlace(TReducedPlace place, int screenWidth, int screenHeight
         case TReducedPlace::None: break;
     }
     return {0, 0};
+}
+
+TPoint KeepInside(const TRect& window, const TRect& area) {
+    const auto fit = [](int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); };
+    return {fit(window.left, window.width(), area.left, area.right),
+            fit(window.top, window.height(), area.top, area.bottom)};
 }
 
 std::wstring BuildTag(const std::wstring& productVersion) {
@@ -663,6 +671,13 @@ void TformMain::WMNCLBUTTONDOWN(int hitTest) {
         SetWidth(uFormWidth);
         SetTop(uFormTop);
         SetLeft(uFormLeft);
+        // The strip's place may be remembered as the window's (a click can count as a move): at
+        // a right or lower corner the full window would reach beyond the screen.
+        const TPoint p = KeepInside(TRect{Left(), Top(), Left() + Width(), Top() + Height()},
+                                    tk::GetPlatform().PrimaryWorkArea());
+        SetBounds(p.x, p.y, Width(), Height());
+        uFormLeft = p.x;
+        uFormTop = p.y;
     }
 }
 

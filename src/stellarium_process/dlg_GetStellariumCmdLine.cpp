@@ -74,8 +74,9 @@ TdlgGetStellariumCmdLine::TdlgGetStellariumCmdLine() : tk::Form(L"dlgGetStellari
                                                               &btnCancel, &btnOK})
         c->SetFont(arial);
 
-    labDLGPrompt.SetBounds(9, 49, 440, 16);
+    labDLGPrompt.SetBounds(9, 49, 0, 16);
     edtResponse.SetBounds(9, 75, 371, 22);
+    edtResponse.autoSelect = false;
     btnBrowse.SetBounds(386, 73, 39, 26);
     btnBrowse.SetCaption(L"...");
     btnCancel.SetBounds(143, 132, 81, 26);
@@ -96,6 +97,7 @@ void TdlgGetStellariumCmdLine::FormShow() {
     edtResponse.SetText(gDefaultresp);
     SetFocus(&edtResponse);
     labDLGPrompt.SetCaption(gPrompt);
+    labDLGPrompt.SetWidth(dialogs::TextWidth(gPrompt, labDLGPrompt.Font()));
     SetCaption(gCaption);
 }
 

@@ -74,8 +74,9 @@ void Control::SetEnabled(bool v) {
 }
 
 void Control::SetColor(TColor c) {
-    if (color_ == c) return;
+    if (color_ == c && !parentColor_) return;
     color_ = c;
+    parentColor_ = false;
     Changed();
 }
 

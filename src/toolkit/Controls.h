@@ -95,7 +95,8 @@ public:
     void SetFont(const TFont& f);
     void SetFontColor(TColor c);
     void SetFontBold(bool bold);
-    // The window shows the parent's colour (font) instead of the own one.
+    // The window shows the parent's colour (font) instead of the own one. Setting a colour of
+    // the control's own ends the parent's.
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool v);
     bool ParentFont() const { return parentFont_; }
@@ -162,12 +163,18 @@ public:
     std::function<void()> onMouseEnter;
 };
 
+// A label shows its parent's colour behind its text until it is given a colour of its own.
 class Label : public Control {
 public:
-    Label(std::wstring name, Control* parent) : Control(ControlKind::Label, std::move(name), parent) {}
+    Label(std::wstring name, Control* parent) : Control(ControlKind::Label, std::move(name), parent) {
+        SetParentColor(true);
+    }
     bool alignRight = false;
     bool alignCenter = false;  // text centred in the label's width
 };
+
+// A picture left of a button's caption: OK is a green tick.
+enum class TButtonGlyph { None, OK };
 
 class Button : public Control {
 public:
@@ -178,6 +185,8 @@ public:
     bool isCancel = false;   // Esc presses it
     // What the click does to a modal form it sits on (0: nothing).
     int modalResult = 0;
+    // Set before the window exists.
+    TButtonGlyph glyph = TButtonGlyph::None;
     // Runs the click as the user's press does.
     void Click();
 };
@@ -210,6 +219,8 @@ public:
     // Return false to drop the typed character.
     std::function<bool(wchar_t& key)> onKeyPress;
     bool alignRight = false;
+    // The whole text is selected when the focus comes in by Tab.
+    bool autoSelect = true;
     // Most characters the user can enter (0: the system's limit); set before the window exists.
     int maxLength = 0;
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/Types.h"
+
 namespace tk {
 
 struct LocalTime {
@@ -34,6 +36,9 @@ public:
     // Primary screen size in pixels.
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
+    // The primary screen less the task bar and docked tool bars; without a window system, the
+    // whole screen.
+    virtual TRect PrimaryWorkArea() { return TRect{0, 0, ScreenWidth(), ScreenHeight()}; }
     // SHGetFolderPathW for a CSIDL number (current path, folder not created); false on failure.
     virtual bool GetSpecialFolder(int csidl, std::wstring& path) = 0;
     // Restores the application if it is minimised, brings it to the front and focuses the main

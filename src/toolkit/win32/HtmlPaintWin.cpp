@@ -94,7 +94,10 @@ void HtmlPaint(HDC dc, const RECT& client, const tk::HtmlView& view) {
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    const int dy = client.top - view.ScrollOffset();
+    // The view never scrolls past the end of its text: a larger offset (the conditions view's
+    // scroll bar runs on below the text) keeps the last lines at the bottom of the view.
+    const int lastOffset = std::max<int>(0, layout.height - (client.bottom - client.top));
+    const int dy = client.top - std::clamp(view.ScrollOffset(), 0, lastOffset);
     for (const tk::HtmlLine& line : layout.lines) {
         if (line.top + line.height + dy <= client.top) continue;
         if (line.top + dy >= client.bottom) break;

@@ -34,6 +34,9 @@ constexpr wchar_t kToolBarClass[] = L"CorvaneToolBar";
 constexpr wchar_t kHtmlClass[] = L"CorvaneHtmlView";
 
 constexpr int kUpDownWidth = 17;
+// A spin edit's text margins: the system's margins for the font would leave a five-digit number
+// in bold no room in the 45 pixels left of the arrows of a 62-pixel spin edit.
+constexpr int kSpinEditMargin = 2;
 constexpr int kComboListHeight = 200;
 constexpr int kHtmlWheelStep = 48;
 constexpr int kHtmlLineStep = 16;
@@ -127,6 +130,25 @@ bool Focusable(const Control& c) {
             return true;
         case ControlKind::HtmlView:
             return static_cast<const HtmlView&>(c).acceptsInput;
+        default:
+            return false;
+    }
+}
+
+// A button with a glyph draws itself (the system's push button draws either a picture or a caption).
+DWORD PushButtonStyle(const Button& b) {
+    if (b.glyph != TButtonGlyph::None) return BS_OWNERDRAW;
+    return b.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+// Edits whose text is selected when the focus comes in by Tab.
+bool SelectsAllOnEntry(const Control& c) {
+    switch (c.Kind()) {
+        case ControlKind::Edit:
+        case ControlKind::StatusLine:
+            return static_cast<const Edit&>(c).autoSelect;
+        case ControlKind::SpinEdit:
+            return true;
         default:
             return false;
     }
@@ -322,7 +344,7 @@ void WinPeer::Create(HWND parent) {
             break;
         case ControlKind::Button:
             cls = L"BUTTON";
-            style |= static_cast<const Button&>(ctl).isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            style |= PushButtonStyle(static_cast<const Button&>(ctl));
             break;
         case ControlKind::GradientButton: cls = L"BUTTON"; style |= BS_OWNERDRAW; break;
         case ControlKind::Form: break;
@@ -472,6 +494,9 @@ void WinPeer::Apply() {
     if (f != font) {
         font = f;
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(f), FALSE);
+        // A new font brings the system's margins back.
+        if (k == ControlKind::SpinEdit)
+            SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(kSpinEditMargin, kSpinEditMargin));
         restyled = true;
     }
     if (bg != color || fg != fontColor) {
@@ -538,7 +563,7 @@ void WinPeer::Apply() {
             break;
         }
         case ControlKind::Button: {
-            DWORD want = static_cast<Button&>(ctl).isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            DWORD want = PushButtonStyle(static_cast<Button&>(ctl));
             if ((GetWindowLongW(hwnd, GWL_STYLE) & 0x0F) != want) SendMessageW(hwnd, BM_SETSTYLE, want, TRUE);
             break;
         }
@@ -717,9 +742,7 @@ void ClickButton(Button& b) {
 // Focus moved by the keyboard to a tab stop: an edit's text comes selected.
 void FocusStop(WinPeer& stop) {
     SetFocus(stop.hwnd);
-    if (stop.ctl.Kind() == ControlKind::Edit || stop.ctl.Kind() == ControlKind::SpinEdit ||
-        stop.ctl.Kind() == ControlKind::StatusLine)
-        SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
+    if (SelectsAllOnEntry(stop.ctl)) SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
 }
 
 // The controls a caption's access letter can lead to, shown and enabled, in tab order.
@@ -950,6 +973,12 @@ void SpinEditCommit(WinPeer& p) {
     bool number = !t.empty() && end && *end == 0;
     if (number) RunEvent(&se, [&] { se.SetValue(static_cast<double>(v)); });
     p.Apply();
+    // Text that was wider than the edit while typing leaves it scrolled sideways; without the
+    // focus the number shows from its first digit.
+    if (p.hwnd && GetFocus() != p.hwnd) {
+        SendMessageW(p.hwnd, EM_SETSEL, 0, 0);
+        SendMessageW(p.hwnd, EM_SCROLLCARET, 0, 0);
+    }
 }
 
 void OnCommand(WinPeer& p, int code) {
@@ -1071,6 +1100,53 @@ void Gradient(HDC dc, const RECT& r, COLORREF from, COLORREF to) {
     }
 }
 
+constexpr int kGlyphSize = 16;
+constexpr int kGlyphGap = 4;
+
+void DrawGlyph(HDC dc, TButtonGlyph glyph, int x, int y, bool enabled) {
+    if (glyph != TButtonGlyph::OK) return;
+    HPEN pen = CreatePen(PS_SOLID, 3, enabled ? RGB(0, 128, 0) : GetSysColor(COLOR_GRAYTEXT));
+    HGDIOBJ old = SelectObject(dc, pen);
+    const POINT tick[] = {{x + 2, y + 8}, {x + 6, y + 12}, {x + 13, y + 3}};
+    Polyline(dc, tick, 3);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// A push button as the system draws one, with its glyph and caption centred together.
+void DrawGlyphButton(WinPeer& p, const DRAWITEMSTRUCT& di) {
+    auto& b = static_cast<Button&>(p.ctl);
+    if (gPaintProbe) gPaintProbe(b);
+    const bool enabled = b.Enabled() && !(di.itemState & ODS_DISABLED);
+    const bool pushed = (di.itemState & ODS_SELECTED) != 0;
+    RECT r = di.rcItem;
+    if (b.isDefault && enabled) {
+        FrameRect(di.hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&r, -1, -1);
+    }
+    DrawFrameControl(di.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+
+    HGDIOBJ oldFont = SelectObject(di.hDC, FontFor(EffectiveFont(b)));
+    const std::wstring& cap = b.Caption();
+    SIZE text{};
+    GetTextExtentPoint32W(di.hDC, cap.c_str(), static_cast<int>(cap.size()), &text);
+    const int shift = pushed ? 1 : 0;
+    int x = r.left + std::max<int>(0, (r.right - r.left - kGlyphSize - kGlyphGap - static_cast<int>(text.cx)) / 2) + shift;
+    DrawGlyph(di.hDC, b.glyph, x, (r.top + r.bottom - kGlyphSize) / 2 + shift, enabled);
+    x += kGlyphSize + kGlyphGap;
+    const int y = (r.top + r.bottom - static_cast<int>(text.cy)) / 2 + shift;
+    SetBkMode(di.hDC, TRANSPARENT);
+    SetTextColor(di.hDC, GetSysColor(COLOR_BTNTEXT));
+    DrawStateW(di.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(cap.c_str()), static_cast<WPARAM>(cap.size()), x, y,
+               0, 0, DST_TEXT | (enabled ? DSS_NORMAL : DSS_DISABLED));
+    SelectObject(di.hDC, oldFont);
+    if (di.itemState & ODS_FOCUS) {
+        RECT fr = r;
+        InflateRect(&fr, -3, -3);
+        DrawFocusRect(di.hDC, &fr);
+    }
+}
+
 void DrawGradientButton(WinPeer& p, const DRAWITEMSTRUCT& di) {
     auto& gb = static_cast<GradientButton&>(p.ctl);
     if (gPaintProbe) gPaintProbe(gb);
@@ -1153,8 +1229,13 @@ bool HandleChildMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
             if (di->CtlType != ODT_BUTTON) return false;
             WinPeer* p = PeerOf(di->hwndItem);
-            if (!p || p->ctl.Kind() != ControlKind::GradientButton) return false;
-            DrawGradientButton(*p, *di);
+            if (!p) return false;
+            if (p->ctl.Kind() == ControlKind::GradientButton)
+                DrawGradientButton(*p, *di);
+            else if (p->ctl.Kind() == ControlKind::Button)
+                DrawGlyphButton(*p, *di);
+            else
+                return false;
             result = TRUE;
             return true;
         }

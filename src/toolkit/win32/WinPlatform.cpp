@@ -97,6 +97,12 @@ int WinPlatform::ScreenHeight() {
     return GetSystemMetrics(SM_CYSCREEN);
 }
 
+TRect WinPlatform::PrimaryWorkArea() {
+    RECT r{0, 0, ScreenWidth(), ScreenHeight()};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
 bool WinPlatform::GetSpecialFolder(int csidl, std::wstring& path) {
     wchar_t buf[MAX_PATH] = {};
     HRESULT hr = SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buf);

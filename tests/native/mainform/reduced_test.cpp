@@ -70,12 +70,61 @@ TEST_F(ReducedWindowTest, EachPositionItemPutsTheStripInItsCorner) {
 TEST_F(ReducedWindowTest, DraggedStripRestoresAtItsNewPlace) {
     TformMain& f = MakeFull();
     f.WMNCLBUTTONDOWN(kCaption);
-    f.SetBounds(800, 500, 520, 40);
+    f.SetBounds(800, 300, 520, 40);
     f.WMExitSizeMove();
     f.WMNCLBUTTONDOWN(kCaption);
     EXPECT_EQ(f.Left(), 800);
-    EXPECT_EQ(f.Top(), 500);
+    EXPECT_EQ(f.Top(), 300);
     EXPECT_EQ(f.Height(), 700);
+}
+
+// A click without a drag can count as a move that ends at the strip's place; the full window
+// then comes back at that place, moved as little as needed to lie wholly on the screen.
+TEST_F(ReducedWindowTest, TheRestoredWindowIsKeptOnTheScreen) {
+    struct Case {
+        void (TformMain::*click)();
+        int left, top;
+    };
+    const std::vector<Case> cases = {
+        {&TformMain::mnuUpperRightClick, 1920 - 600, 0},
+        {&TformMain::mnuLowerRightClick, 1920 - 600, 1080 - 700},
+        {&TformMain::mnuLowerLeftClick, 0, 1080 - 700},
+        {&TformMain::mnuUpperLeftClick, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TformMain& f = MakeFull();
+        (f.*c.click)();
+        f.WMNCLBUTTONDOWN(kCaption);
+        f.WMExitSizeMove();
+        f.WMNCLBUTTONDOWN(kCaption);
+        EXPECT_EQ(f.Left(), c.left);
+        EXPECT_EQ(f.Top(), c.top);
+        EXPECT_EQ(f.Width(), 600);
+        EXPECT_EQ(f.Height(), 700);
+        EXPECT_EQ(uFormLeft, c.left) << "the place it is shown at is the one remembered";
+        EXPECT_EQ(uFormTop, c.top);
+        form.reset();
+    }
+}
+
+TEST(KeepInside, MovesAWindowOntoTheAreaAsLittleAsNeeded) {
+    const TRect area{0, 0, 1920, 1040};
+    struct Case {
+        TRect window;
+        int left, top;
+    };
+    const std::vector<Case> cases = {
+        {{300, 200, 900, 900}, 300, 200},       // inside: stays
+        {{1390, 0, 1990, 700}, 1320, 0},        // beyond the right edge
+        {{0, 1000, 600, 1700}, 0, 340},         // beyond the bottom edge
+        {{-50, -20, 550, 680}, 0, 0},           // beyond the left and top edges
+        {{100, 100, 2100, 1200}, 0, 0},         // larger than the area: its corner
+    };
+    for (const Case& c : cases) {
+        const TPoint p = KeepInside(c.window, area);
+        EXPECT_EQ(p.x, c.left) << c.window.left << "," << c.window.top;
+        EXPECT_EQ(p.y, c.top) << c.window.left << "," << c.window.top;
+    }
 }
 
 TEST_F(ReducedWindowTest, PressesThatDoNotReduce) {

@@ -50,6 +50,17 @@ TEST(Controls, ComboFromCodeRunsNoHandler) {
     EXPECT_EQ(c.Text(), L"2");
 }
 
+TEST(Controls, ALabelShowsItsParentsColourUntilGivenItsOwn) {
+    tk::Panel p(L"p", nullptr);
+    tk::Label label(L"label", &p);
+    tk::Edit edit(L"edit", &p);
+    EXPECT_TRUE(label.ParentColor());
+    EXPECT_FALSE(edit.ParentColor());
+    // Also a colour equal to the one it had before it followed its parent.
+    label.SetColor(label.Color());
+    EXPECT_FALSE(label.ParentColor());
+}
+
 TEST(Controls, EditSelectionStaysWithinTheText) {
     tk::Panel p(L"p", nullptr);
     tk::Edit e(L"e", &p);

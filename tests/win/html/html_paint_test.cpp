@@ -96,10 +96,16 @@ TEST_F(MemoryDc, PaintFillsTheBackgroundAndDrawsTextWhereTheScrollPutsIt) {
     EXPECT_GT(PixelsOtherThan(0x00FF00, 0, docHeight), 0);
     EXPECT_EQ(PixelsOtherThan(0x00FF00, docHeight, 200), 0);
 
-    // Scrolled past its end, the document leaves only background.
+    // Scrolled past its end, the view stops where the text ends: a text shorter than the view stays
+    // at its top, and the last line of a taller one stands at the view's bottom.
     view.ScrollTo(docHeight);
     HtmlPaint(dc, client, view);
-    EXPECT_EQ(PixelsOtherThan(0x00FF00, 0, 200), 0);
+    EXPECT_GT(PixelsOtherThan(0x00FF00, 0, docHeight), 0);
+    EXPECT_EQ(PixelsOtherThan(0x00FF00, docHeight, 200), 0);
+    const RECT low{0, 0, 300, 24};
+    view.ScrollTo(docHeight + 100);
+    HtmlPaint(dc, low, view);
+    EXPECT_GT(PixelsOtherThan(0x00FF00, 0, 24), 0) << "the last line is out of view";
 
     // A client rectangle inside the surface: nothing is painted outside it.
     view.ScrollTo(0);

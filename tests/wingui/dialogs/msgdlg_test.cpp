@@ -14,27 +14,13 @@
 #include "toolkit/win32/WinPlatform.h"
 #include "wingui/Keyboard.h"
 #include "wingui/Screen.h"
+#include "wingui/dialogs/WhileOpen.h"
 
 namespace {
 
+using dialogs_test::WhileOpen;
 using wingui::Above;
 using wingui::SaveScreenshot;
-
-// What to do once the modal loop of a dialog runs: a thread timer's callback, dispatched by
-// that very loop.
-std::function<void()> gWhileOpen;
-
-void CALLBACK WhileOpenProc(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    auto act = std::move(gWhileOpen);
-    gWhileOpen = nullptr;
-    if (act) act();
-}
-
-void WhileOpen(UINT afterMs, std::function<void()> act) {
-    gWhileOpen = std::move(act);
-    SetTimer(nullptr, 0, afterMs, WhileOpenProc);
-}
 
 // The dialog's window and its button windows while a message is open.
 HWND Dialog() {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's main window built in the test process as the program builds it, with a platform
-// that answers questions and sockets that never touch the network.
+// that answers questions and sockets that never touch the network; the message pump and mouse
+// clicks that tests drive the real window with.
 #include <windows.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/Main.h"
 #include "app/win32/Startup.h"
 #include "toolkit/ServerSocket.h"
+#include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
 
 namespace mainwindowtest {
@@ -59,5 +61,27 @@ private:
     tk::Platform* windowsPlatform_ = nullptr;
     tk::SocketEngine* windowsSockets_ = nullptr;
 };
+
+// Pumps messages for about ms milliseconds (at least once).
+inline void Pump(DWORD ms) {
+    const DWORD until = GetTickCount() + ms;
+    do {
+        tk::win::ProcessMessages();
+        Sleep(10);
+    } while (GetTickCount() < until);
+}
+
+// A left click on the middle of the window's title bar, as the mouse gives it.
+inline void ClickTitleBar(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    SetForegroundWindow(h);
+    Pump(100);
+    SetCursorPos((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+    Pump(100);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Pump(800);
+}
 
 }  // namespace mainwindowtest

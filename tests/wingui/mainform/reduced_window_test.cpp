@@ -4,35 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "toolkit/win32/WinBinding.h"
+#include "wingui/e2e/CorvaneRun.h"
 #include "wingui/mainform/InProcessMain.h"
 
 namespace {
 
-void Pump(DWORD ms) {
-    const DWORD until = GetTickCount() + ms;
-    while (GetTickCount() < until) {
-        tk::win::ProcessMessages();
-        Sleep(20);
-    }
-}
-
-// A left click on the middle of the window's title bar, as the mouse gives it.
-void ClickTitleBar(HWND h) {
-    RECT r;
-    GetWindowRect(h, &r);
-    SetForegroundWindow(h);
-    Pump(100);
-    SetCursorPos((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
-    Pump(100);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Pump(800);
-}
+using mainwindowtest::ClickTitleBar;
+using mainwindowtest::Pump;
 
 std::wstring Title(HWND h) {
     wchar_t t[128] = {};
@@ -41,6 +25,9 @@ std::wstring Title(HWND h) {
 }
 
 TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
+    // Without Stellarium's folder the first show would end the program.
+    e2e::StellariumFolder stellarium;
+    stellarium.Prepare();
     mainwindowtest::TestPlatform platform;
     mainwindowtest::InProcessMain program(platform);
     TformMain* f = program.Create();
@@ -48,8 +35,9 @@ TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     ASSERT_NE(h, nullptr);
     Pump(300);
 
-    f->mnuEnableMinimizeCvaneWindowOptions.Click();
-    f->mnuUpperRight.Click();
+    // The clicks toggle: whatever the settings checked, the feature ends on and Upper Right checked.
+    if (!f->mnuEnableMinimizeCvaneWindowOptions.Checked()) f->mnuEnableMinimizeCvaneWindowOptions.Click();
+    if (!f->mnuUpperRight.Checked()) f->mnuUpperRight.Click();
     RECT full;
     GetWindowRect(h, &full);
 
@@ -67,9 +55,11 @@ TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     GetWindowRect(h, &r);
     EXPECT_EQ(r.right - r.left, full.right - full.left);
     EXPECT_EQ(r.bottom - r.top, full.bottom - full.top);
-    // A click without a drag may count as a move that ends at the strip's place; either place is right.
+    // A click without a drag may count as a move that ends at the strip's place; either place is
+    // right, the strip's moved left as far as the full window needs to stay on the screen.
     const bool atOldPlace = r.left == full.left && r.top == full.top;
-    const bool atStripPlace = r.left == GetSystemMetrics(SM_CXSCREEN) - 530 && r.top == 0;
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    const bool atStripPlace = r.left == std::min<int>(screen - 530, screen - (r.right - r.left)) && r.top == 0;
     EXPECT_TRUE(atOldPlace || atStripPlace) << r.left << "," << r.top;
     EXPECT_EQ(Title(h), L"Corvane (right click here to move, left click to reduce)");
     EXPECT_FALSE(uFormIsMinimized);
