@@ -59,9 +59,9 @@ bool EditShortcutKeys(const std::wstring& file, bool (*edit)(StellariumIni&)) {
 }
 
 // One of two exclusive menu items: a click on the checked one changes nothing, a click on the
-// other moves the mark, writes Stellarium's file and confirms once the file holds the keys. A
-// write that fails puts the marks back, so that the marks say what the file holds and the click
-// can be tried again.
+// other writes Stellarium's file and, once the file holds the keys, moves the mark and confirms.
+// The marks move only after the write, so that a write that fails or raises leaves them saying
+// what the file holds, and the click can be tried again.
 struct TShortcutChoice {
     tk::MenuItem TformMain::*item;
     tk::MenuItem TformMain::*other;
@@ -75,15 +75,10 @@ void ChooseShortcuts(TformMain& f, const TShortcutChoice& c) {
         MsgInformation(L"This option is already enabled.", *c.caption, 320);
         return;
     }
-    const bool otherWasChecked = (f.*c.other).Checked();
+    if (!(f.*c.procedure)(uPathFilenameStellariumConfigFileIni)) return;
     (f.*c.other).SetChecked(false);
     (f.*c.item).SetChecked(true);
-    if ((f.*c.procedure)(uPathFilenameStellariumConfigFileIni)) {
-        MsgInformation(c.confirmation, *c.caption, 320);
-        return;
-    }
-    (f.*c.item).SetChecked(false);
-    (f.*c.other).SetChecked(otherWasChecked);
+    MsgInformation(c.confirmation, *c.caption, 320);
 }
 
 }  // namespace
