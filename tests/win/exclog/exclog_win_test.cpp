@@ -62,7 +62,7 @@ protected:
         folder_ = std::wstring(temp) + L"exclog_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
                   std::to_wstring(GetTickCount());
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-        uPathStellariumConfig = folder_;
+        Globals.uPathStellariumConfig = folder_;
         tk::Application::Instance().onException = [this](tk::Control*, const std::exception& e) {
             caught.push_back(WideToUtf8(ExceptionClassName(e)));
             LogException(e, logName, true);
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         tk::Application::Instance().onException = nullptr;
-        uPathStellariumConfig.clear();
+        Globals.uPathStellariumConfig.clear();
         for (const std::wstring& f : Files()) DeleteFileW((folder_ + L"\\" + f).c_str());
         RemoveDirectoryW(folder_.c_str());
     }
