@@ -1,10 +1,6 @@
 #pragma once
-
-#include <stdlib.h>
-
-#include <filesystem>
-// Stand-ins for the window system, the socket layer and the message dialog, and a fixture that
-// builds the main window headless with the program-wide variables reset.
+// A fixture that builds the main window headless with the program-wide variables reset, over the
+// kit's platform, sockets and message dialog, and which menu painter drew an item.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,87 +12,21 @@
 #include "app/MainHooks.h"
 #include "bridge/Ascom.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
+#include "support/FakeSocketEngine.h"
 #include "support/ProgramWide.h"
-#include "toolkit/Canvas.h"
+#include "support/RecordingCanvas.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
-#include "toolkit/ServerSocket.h"
 
 namespace mainform_test {
 
-class FakePlatform : public tk::Platform {
-public:
-    int screenWidth = 1920, screenHeight = 1080;
-    std::wstring hostName = L"obs-pc";
-    std::wstring version = L"2016.12.26.351";
-    bool versionFails = false;
-
-    void MessageBeep(unsigned) override {}
-    void DebugOutput(const std::wstring&) override {}
-    int SysMessageBox(const std::wstring&, const std::wstring&, unsigned) override { return 1; }
-    void ShowMessage(const std::wstring&) override {}
-    int MessageDlg(const std::wstring&, tk::MsgDlgType, unsigned, unsigned) override { return tk::mrOk; }
-    tk::LocalTime Now() override { return {}; }
-    std::wstring LocalHostName() override { return hostName; }
-    int ScreenWidth() override { return screenWidth; }
-    int ScreenHeight() override { return screenHeight; }
-    // Every special folder is this one (none when empty).
-    std::wstring specialFolder;
-    bool GetSpecialFolder(int, std::wstring& path) override {
-        if (specialFolder.empty()) return false;
-        path = specialFolder;
-        return true;
-    }
-    void BringApplicationToFront() override {}
-    std::wstring ProductVersion() override {
-        if (versionFails) throw Exception(L"No version information");
-        return version;
-    }
-    std::wstring ProgramFolder() override { return L""; }
-};
-
-// Listening sockets that open and close without a network.
-class FakeSocketEngine : public tk::SocketEngine {
-public:
-    std::vector<std::wstring> opened;  // "name:port" per open
-    void Open(tk::ServerSocket& s) override { opened.push_back(s.Name() + L":" + std::to_wstring(s.Port())); }
-    void Close(tk::ServerSocket&) override {}
-    int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
-    tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
-};
-
-// Records every message asked for and answers its default.
-class RecordingMessages : public MsgDlgBackend {
-public:
-    std::vector<MsgDlgRequest> shown;
-    int Show(const MsgDlgRequest& r) override {
-        shown.push_back(r);
-        return r.defaultOption;
-    }
-};
-
-// Records what a menu painter draws.
-class RecordingCanvas : public tk::Canvas {
-public:
-    struct Text {
-        std::wstring text;
-        TRect rect;
-        unsigned flags;
-    };
-    std::vector<std::pair<TRect, TColor>> fills;
-    std::vector<Text> texts;
-    std::vector<TColor> fontColors;
-    int frames = 0;
-    int checks = 0;
-
-    void FillRect(const TRect& r, TColor c) override { fills.push_back({r, c}); }
-    void FrameRect(const TRect&, TColor) override { ++frames; }
-    void SetFontBold(bool) override {}
-    void SetFontColor(TColor c) override { fontColors.push_back(c); }
-    void DrawTextRect(const std::wstring& t, const TRect& r, unsigned flags) override { texts.push_back({t, r, flags}); }
-    int TextHeight(const std::wstring&) override { return 13; }
-    void DrawMenuCheck(const TRect&) override { ++checks; }
-};
+using support::FakeMsgDlg;
+using support::FakePlatform;
+using support::FakeSocketEngine;
+using support::RecordingCanvas;
 
 // Which of the three menu painters drew an item.
 enum class Painter { None, Bar, List, Filler };
@@ -136,11 +66,10 @@ protected:
         ResetProgramWideVariables();
         // An exception that reaches the application-wide handler writes its log into Stellarium's
         // folder: keep it inside a folder of the test's own.
-        char dir[] = "/tmp/corvane-mainform-XXXXXX";
-        if (mkdtemp(dir)) {
-            logDir_ = dir;
-            uPathStellariumConfig = Utf8ToWide(logDir_);
-        }
+        uPathStellariumConfig = logDir_.Path();
+        platform.hostName = L"obs-pc";
+        // Tests here swap engines under open listeners (a close that fails).
+        sockets.listenersHoldPorts = false;
         oldPlatform_ = tk::SetPlatform(&platform);
         oldEngine_ = tk::SetSocketEngine(&sockets);
         oldMessages_ = SetMsgDlgBackend(&messages);
@@ -151,7 +80,6 @@ protected:
         SetMsgDlgBackend(oldMessages_);
         tk::SetSocketEngine(oldEngine_);
         tk::SetPlatform(oldPlatform_);
-        if (!logDir_.empty()) std::filesystem::remove_all(logDir_);
     }
     TformMain& Make() {
         form = std::make_unique<TformMain>();
@@ -160,18 +88,17 @@ protected:
 
     FakePlatform platform;
     FakeSocketEngine sockets;
-    RecordingMessages messages;
+    FakeMsgDlg messages;
     std::unique_ptr<TformMain> form;
 
 private:
+    // An exception's log goes here.
+    support::TempFolder logDir_{"corvane-mainform"};
     // Constructed before SetUp and destroyed after TearDown: the test leaves these as it found them.
     support::ScopedProgramWideVariables programWide_;
     tk::Platform* oldPlatform_ = nullptr;
     tk::SocketEngine* oldEngine_ = nullptr;
     MsgDlgBackend* oldMessages_ = nullptr;
-
-private:
-    std::string logDir_;
 };
 
 }  // namespace mainform_test

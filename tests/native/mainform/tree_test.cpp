@@ -198,7 +198,7 @@ TEST_F(MainFormTest, MenuBarTakesTheBackgroundColourAtCreationAndOnEveryPaint) {
 }
 
 TEST_F(MainFormTest, AFailingCreationStepReachesTheApplicationHandlerAndTheWindowStillExists) {
-    platform.versionFails = true;
+    platform.versionError = L"No version information";
     TformMain* created = nullptr;
     EXPECT_NO_THROW(created = &Make());
     EXPECT_TRUE(uActualVersion.empty());
