@@ -27,11 +27,10 @@ public:
         static int counter = 0;
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        root_ = std::filesystem::path(temp) /
-                (Utf8ToWide(stem) + L" " + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-        std::filesystem::create_directory(root_, ec);
+        const std::wstring path = std::wstring(temp) + Utf8ToWide(stem) + L" " +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+        RemoveTree(path);
+        if (CreateDirectoryW(path.c_str(), nullptr)) root_ = path;
 #else
         std::string templ = "/tmp/" + stem + "-XXXXXX";
         if (mkdtemp(&templ[0])) root_ = templ;
@@ -39,13 +38,17 @@ public:
     }
     ~TempFolder() {
         if (root_.empty()) return;
+#ifdef _WIN32
+        RemoveTree(root_.wstring());
+#else
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
+#endif
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    bool Made() const { return !root_.empty() && std::filesystem::is_directory(root_); }
+    bool Made() const { return !root_.empty(); }
     std::wstring Path() const {
 #ifdef _WIN32
         return root_.wstring();
@@ -74,6 +77,28 @@ public:
     }
 
 private:
+#ifdef _WIN32
+    // Read-only files too, as a test may leave them.
+    static void RemoveTree(const std::wstring& path) {
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = fd.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring child = path + L"\\" + name;
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(child);
+                else
+                    DeleteFileW(child.c_str());
+            } while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        RemoveDirectoryW(path.c_str());
+    }
+#endif
+
     std::filesystem::path root_;
 };
 

@@ -11,7 +11,7 @@
 
 #include "bridge/Ascom.h"
 #include "bridge/win32/ComAutomation.h"
-#include "native/ascom/FakeAutomation.h"
+#include "support/FakePlatform.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
@@ -61,8 +61,11 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    fake::Platform platform;
+    support::FakePlatform platform;
     std::wstring logPath_;
+
+private:
+    support::ScopedPlatform installPlatform_{platform};
 };
 
 TEST_F(AscomComTest, ChooserPicksTheDriverThatThenConnectsAndDisconnects) {
@@ -169,7 +172,7 @@ TEST_F(AscomComTest, TrackingIsLeftAloneOnAMountThatCannotSetIt) {
 TEST_F(AscomComTest, RefusedConnectShowsTheDriversMessage) {
     TAscomTelescope t(L"Corvane.SimTelescopeRefuse", false);
     EXPECT_NO_THROW(t.SetConnected(true));
-    EXPECT_EQ(platform.messages, std::vector<std::wstring>{L"Simulated mount refused to connect"});
+    EXPECT_EQ(platform.shownMessages, std::vector<std::wstring>{L"Simulated mount refused to connect"});
     EXPECT_FALSE(t.HasDriver());
     EXPECT_FALSE(t.GetConnected());
 }
