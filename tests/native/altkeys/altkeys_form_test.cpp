@@ -2,7 +2,7 @@
 // management mode with the layout that goes with it, and the first show's part in it.
 #include <filesystem>
 
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "toolkit/FileSys.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/Datamodule.h"
 #include "app/MainHooks.h"
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "support/FakePlatform.h"
 #include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"

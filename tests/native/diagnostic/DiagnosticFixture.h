@@ -9,7 +9,7 @@
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "app/MainHooks.h"
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "stellarium_config/MainTelescopes.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "support/FakeMsgDlg.h"

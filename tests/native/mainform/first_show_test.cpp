@@ -2,7 +2,7 @@
 // clamp, a new program version, and the conditions view or the working state.
 #include <fstream>
 
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 #include "dialogs/uMenu_Utils.h"
 
 namespace mainform_test {

@@ -1,6 +1,6 @@
 // The main window as created: its controls, form values, places, fonts, menu tree and painters,
 // and what its creation and destruction handlers do.
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 
 namespace mainform_test {
 namespace {

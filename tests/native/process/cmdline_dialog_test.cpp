@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "ProcessFakes.h"
+#include "ProcessFixture.h"
 #include "app/Main.h"
 #include "app/MainHooks.h"
 #include "stellarium_process/ProcessRules.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "ProcessFakes.h"
+#include "ProcessFixture.h"
 #include "app/Main.h"
 #include "stellarium_config/DeleteIniFiles.h"
 #include "support/TempFolder.h"

@@ -9,7 +9,7 @@
 
 #include "app/ExceptionLog.h"
 #include "app/uInitProcedures.h"
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "support/FakeProcessApi.h"
 #include "toolkit/FileSys.h"
 

@@ -13,7 +13,7 @@
 #include "app/Main.h"
 #include "app/MainHooks.h"
 #include "native/diagnostic/DiagnosticFixture.h"
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "stellarium_config/MainTelescopes.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
