@@ -12,6 +12,7 @@
 #include "bridge/Ascom.h"
 #include "bridge/win32/ComAutomation.h"
 #include "support/FakePlatform.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
@@ -27,10 +28,8 @@ protected:
         InstallComAutomation();
         for (const wchar_t* name : kSimVars) SetEnvironmentVariableW(name, nullptr);
         SetEnvironmentVariableW(L"CORVANE_SIM_SLEW_MS", L"600");
-        wchar_t dir[MAX_PATH], file[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        GetTempFileNameW(dir, L"sim", 0, file);
-        logPath_ = file;
+        ASSERT_TRUE(logFolder_.Made());
+        logPath_ = logFolder_.Path() + L"\\sim.log";
         SetEnvironmentVariableW(L"CORVANE_SIM_LOG", logPath_.c_str());
     }
 
@@ -62,6 +61,7 @@ protected:
     }
 
     support::FakePlatform platform;
+    support::TempFolder logFolder_{"corvane-sim"};
     std::wstring logPath_;
 
 private:
