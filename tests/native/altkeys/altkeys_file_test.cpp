@@ -15,6 +15,7 @@
 #include "app/Datamodule.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "support/FakeMsgDlg.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -32,12 +33,10 @@ const std::vector<std::wstring> kDefaultEntries = {L"Num Enter=Enter", L"+ key=+
 class AltKeysFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/corvane-altkeys-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root_ = templ;
+        ASSERT_TRUE(temp_.Made());
+        root_ = temp_.Native();
         file_ = Utf8ToWide(root_) + L"\\AlternateKeysCodes.txt";
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
     void Put(const std::string& bytes) { ASSERT_TRUE(tk::fs::WriteFileReplace(file_, bytes)); }
     std::string Read() const {
         std::string bytes;
@@ -45,6 +44,7 @@ protected:
         return bytes;
     }
 
+    support::TempFolder temp_{"corvane-altkeys"};
     std::string root_;
     std::wstring file_;
     TStringList list_;

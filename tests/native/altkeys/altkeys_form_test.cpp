@@ -2,7 +2,7 @@
 // management mode with the layout that goes with it, and the first show's part in it.
 #include <filesystem>
 
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "toolkit/FileSys.h"
 
@@ -11,41 +11,31 @@ namespace {
 
 constexpr int CSIDL_APPDATA = 26;
 
-// The roaming application-data folder is a temporary folder with a Stellarium folder in it.
-class RoamingPlatform : public FakePlatform {
-public:
-    std::wstring roaming;
-    bool GetSpecialFolder(int csidl, std::wstring& path) override {
-        if (csidl != CSIDL_APPDATA || roaming.empty()) return false;
-        path = roaming;
-        return true;
-    }
-};
-
 class AltKeysFormTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        char templ[] = "/tmp/corvane-altkeys-form-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root_ = templ;
+        ASSERT_TRUE(temp_.Made());
+        root_ = temp_.Native();
         std::filesystem::create_directory(root_ + "/Stellarium");
         // The first show goes on only when it finds Stellarium's config.ini.
         ASSERT_TRUE(tk::fs::WriteFileReplace(Utf8ToWide(root_) + L"\\Stellarium\\Config.ini",
                                              "[main]\r\nversion = 0.22.2\r\n\r\n[plugins_load_at_startup]\r\n"
                                              "TelescopeControl = true\r\n"));
-        roaming_.roaming = Utf8ToWide(root_);
+        // The roaming application-data folder is the temporary folder with a Stellarium folder in it.
+        roaming_.hostName = L"obs-pc";
+        roaming_.specialFolders[CSIDL_APPDATA] = Utf8ToWide(root_);
         previous_ = tk::SetPlatform(&roaming_);
     }
     void TearDown() override {
         form.reset();
         tk::SetPlatform(previous_);
-        std::filesystem::remove_all(root_);
         MainFormTest::TearDown();
     }
     std::wstring CodeFile() const { return Utf8ToWide(root_) + L"\\Stellarium\\AlternateKeysCodes.txt"; }
 
-    RoamingPlatform roaming_;
+    FakePlatform roaming_;
+    support::TempFolder temp_{"corvane-altkeys-form"};
     std::string root_;
 
 private:

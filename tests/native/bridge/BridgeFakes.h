@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "FakeSocketEngine.h"
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "bridge/Ascom.h"
@@ -20,6 +19,8 @@
 #include "support/FakeAutomation.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
+#include "support/FakeProcessApi.h"
+#include "support/FakeSocketEngine.h"
 #include "support/Scoped.h"
 #include "toolkit/Exceptions.h"
 
@@ -49,33 +50,6 @@ inline support::FakeAutomationObject& ScriptMount(support::FakeAutomationObject&
     };
     return mount;
 }
-
-// Top-level windows by title, for focusing Stellarium and minimising the driver's window.
-class FakeProcesses : public ProcessApi {
-public:
-    explicit FakeProcesses(Journal& journal) : journal_(journal) {}
-    std::vector<std::pair<std::uintptr_t, std::wstring>> windows;
-
-    bool ProcessSnapshot(std::vector<TProcessEntry>&) override { return true; }
-    int TerminateProcessById(std::uint32_t) override { return 0; }
-    std::intptr_t ShellOpen(const std::wstring&, const std::wstring&, const std::wstring&, int) override { return 42; }
-    std::uintptr_t FindTopWindowByTitle(const std::wstring& title) override {
-        for (const auto& w : windows)
-            if (w.second == title) return w.first;
-        return 0;
-    }
-    void WalkTopLevelWindows(const std::function<bool(std::uintptr_t, const std::wstring&)>& visit) override {
-        for (const auto& w : windows)
-            if (!visit(w.first, w.second)) return;
-    }
-    void ShowWindowCmd(std::uintptr_t handle, int showCmd) override {
-        journal_.push_back(L"SHOWWINDOW " + std::to_wstring(handle) + L" " + std::to_wstring(showCmd));
-    }
-    void BringToTop(std::uintptr_t handle) override { journal_.push_back(L"TOP " + std::to_wstring(handle)); }
-
-private:
-    Journal& journal_;
-};
 
 constexpr const wchar_t* kDriverId = L"Fake.Telescope";
 constexpr std::uintptr_t kStellariumWindow = 100;
@@ -111,13 +85,14 @@ struct BridgeOutside {
     // The mount keeps its state across connects; the chooser answers "no choice" until told otherwise.
     support::FakeAutomationObject& mount = ScriptMount(factory.Add(kDriverId));
     support::FakeAutomationObject& chooser = factory.Add(L"DriverHelper.Chooser");
-    FakeProcesses processes{journal};
+    // Top-level windows by title, for focusing Stellarium and minimising the driver's window.
+    support::FakeProcessApi processes{sharedJournal};
 
 private:
     support::ScopedPlatform installPlatform_{platform};
     support::ScopedMsgDlg installMessages_{messages};
     support::ScopedAutomation installFactory_{factory};
-    support::ScopedInstall<ProcessApi, &SetProcessApi> installProcesses_{processes};
+    support::ScopedProcessApi installProcesses_{processes};
 };
 
 class BridgeTest : public ::testing::Test, public BridgeOutside {
@@ -173,13 +148,18 @@ protected:
     }
 
     // A Stellarium client on a port.
-    std::shared_ptr<fakesock::FakeClient> Client(tk::ServerSocket& s, const std::wstring& address = L"127.0.0.1") {
+    std::shared_ptr<support::FakeClient> Client(tk::ServerSocket& s, const std::wstring& address = L"127.0.0.1") {
         auto c = sockets.Accept(s, address);
         Clear();
         return c;
     }
 
-    fakesock::FakeSocketEngine sockets;
+    support::FakeSocketEngine sockets;
+
+private:
+    support::ScopedSocketEngine installSockets_{sockets};
+
+protected:
     std::unique_ptr<TformMain> form;
 };
 

@@ -123,7 +123,7 @@ TEST_F(BridgeTest, TicksDoNothingWithoutAClientOrWithoutTheMount) {
     for (bool withClient : {false, true}) {
         SCOPED_TRACE(withClient ? "client, no mount" : "mount, no client");
         f().cbConnect.SetChecked(!withClient);
-        std::shared_ptr<fakesock::FakeClient> c = withClient ? Client(f().ServerSocketSlew) : nullptr;
+        std::shared_ptr<support::FakeClient> c = withClient ? Client(f().ServerSocketSlew) : nullptr;
         Clear();
         f().Timer1.SetEnabled(true);
         f().Timer2.SetEnabled(true);
@@ -223,7 +223,7 @@ TEST_F(BridgeTest, WhileTheReportFailureIsOpenTheSlewingTimerGoesOnReporting) {
     f().Timer1.SetEnabled(false);
     f().Timer2.SetEnabled(true);
     scope().props[L"Slewing"] = true;
-    std::shared_ptr<fakesock::FakeClient> slew;
+    std::shared_ptr<support::FakeClient> slew;
     bool slewingTimerRanWhileOpen = false;
     platform.whileShowMessage = [&] {
         // Stellarium's slew client comes back while the box is still open.

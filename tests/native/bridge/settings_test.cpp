@@ -165,7 +165,7 @@ TEST_F(BridgeTest, APrimaryKeyChangeClosesItsPortAndAnAlternateKeyChangeNothing)
 TEST_F(BridgeTest, APortChangeIsRefusedWhileAnythingIsConnected) {
     for (bool mount : {false, true}) {
         SCOPED_TRACE(mount ? "mount connected" : "client connected");
-        std::shared_ptr<fakesock::FakeClient> client;
+        std::shared_ptr<support::FakeClient> client;
         if (mount)
             ConnectMount();
         else

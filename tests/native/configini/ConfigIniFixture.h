@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/Datamodule.h"
 #include "app/MainHooks.h"
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "support/FakePlatform.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -57,9 +56,8 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         oldPlatform_ = tk::SetPlatform(&plain);
-        char templ[] = "/tmp/corvane-configini-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root_ = templ;
+        ASSERT_TRUE(temp_.Made());
+        root_ = temp_.Native();
         configFile = Utf8ToWide(root_) + L"\\config.ini";
         Globals.uPathFilenameStellariumConfigFileIni = configFile;
         Globals.uStellariumCustom_WinSize = L"Maximized";
@@ -74,7 +72,6 @@ protected:
         tk::fs::SetBeforeReplaceHook(nullptr);
         tk::SetPlatform(oldPlatform_);
         MainFormTest::TearDown();
-        std::filesystem::remove_all(root_);
     }
 
     void Put(const std::string& bytes) const { ASSERT_TRUE(tk::fs::WriteFileReplace(configFile, bytes)); }
@@ -110,6 +107,7 @@ protected:
 
     support::FakePlatform plain;
     std::wstring configFile;
+    support::TempFolder temp_{"corvane-configini"};
     std::string root_;
 
 private:

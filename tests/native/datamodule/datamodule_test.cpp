@@ -11,6 +11,7 @@
 #include "app/Datamodule.h"
 #include "app/Utils.h"
 #include "support/FakePlatform.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -21,16 +22,15 @@ constexpr int CSIDL_APPDATA = 26;
 class DatamoduleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/corvane-dm-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root_ = templ;
+        ASSERT_TRUE(temp_.Made());
+        root_ = temp_.Native();
         // The system gives the folder with a trailing backslash in this fake, as some lookups do.
         platform_.specialFolders[CSIDL_APPDATA] = Utf8ToWide(root_) + L"\\";
         Globals.uCurrentBackgroundColour = 77;
         Globals.uCustomBackgroundColour = 66;
         Globals.uFormHeight = Globals.uFormWidth = Globals.uFormLeft = Globals.uFormTop = -1;
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { temp_.Clear(); }
     std::wstring StellariumFolder() const { return Utf8ToWide(root_) + L"\\Stellarium"; }
     void MakeStellariumFolder() const { ASSERT_EQ(mkdir((root_ + "/Stellarium").c_str(), 0755), 0); }
     void PutSettings(const std::string& bytes) const {
@@ -38,6 +38,7 @@ protected:
         ASSERT_TRUE(tk::fs::WriteFileReplace(StellariumFolder() + L"\\Corvane.INI", bytes));
     }
 
+    support::TempFolder temp_{"corvane-dm"};
     std::string root_;
     support::FakePlatform platform_;
     support::ScopedPlatform installPlatform_{platform_};

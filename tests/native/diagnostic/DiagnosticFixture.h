@@ -2,21 +2,20 @@
 // A Stellarium user-data folder of the test's own, and the main window built headless over it
 // with the recording platform and the scripted message dialog.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "app/MainHooks.h"
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "stellarium_config/MainTelescopes.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
+#include "support/FakeSocketEngine.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 
@@ -39,27 +38,12 @@ inline const std::string kConfigIniAsWritten =
     "[shortcuts]\n"
     "actionMove_Telescope_To_Selection_1 = Ctrl+1 F8\n";
 
-class StellariumFolder {
+// Stellarium's user-data folder, a temporary folder of the test's own.
+class StellariumFolder : public support::TempFolder {
 public:
-    StellariumFolder() {
-        char dir[] = "/tmp/corvane-diagnostic-XXXXXX";
-        if (mkdtemp(dir)) root_ = dir;
-    }
-    ~StellariumFolder() {
-        if (!root_.empty()) std::filesystem::remove_all(root_);
-    }
-    // The folder as the program holds it.
-    std::wstring Path() const { return Utf8ToWide(root_); }
-    void Write(const std::string& relative, const std::string& bytes) const {
-        const std::filesystem::path p = std::filesystem::path(root_) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    StellariumFolder() : TempFolder("corvane-diagnostic") {}
     void WriteConfigIni(const std::string& bytes) const { Write("config.ini", bytes); }
     void WriteTelescopesJson() const { Write("modules/TelescopeControl/telescopes.json", "{\"version\": \"0.4.1\"}\n"); }
-
-private:
-    std::string root_;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -106,7 +90,7 @@ protected:
 private:
     support::ScopedPlatform installPlatform_{platform};
     support::ScopedMsgDlg installMessages_{messages};
-    mainform_test::FakeSocketEngine sockets_;
+    support::FakeSocketEngine sockets_;
     tk::SocketEngine* oldEngine_ = nullptr;
 };
 

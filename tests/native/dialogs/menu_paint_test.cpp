@@ -1,45 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "dialogs/uMenu_Utils.h"
 #include "support/FakeFormRunner.h"
+#include "support/RecordingCanvas.h"
 
 namespace {
 
-// Writes every drawing call as one line of text.
-class RecordingCanvas : public tk::Canvas {
-public:
-    std::vector<std::string> ops;
-    int textHeight = 13;
-
-    static std::string R(const TRect& r) {
-        std::ostringstream s;
-        s << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
-        return s.str();
-    }
-    static std::string C(TColor c) {
-        std::ostringstream s;
-        s << std::hex << c;
-        return s.str();
-    }
-    void FillRect(const TRect& r, TColor color) override { ops.push_back("fill " + R(r) + " " + C(color)); }
-    void FrameRect(const TRect& r, TColor color) override { ops.push_back("frame " + R(r) + " " + C(color)); }
-    void SetFontBold(bool bold) override { ops.push_back(bold ? "bold" : "normal"); }
-    void SetFontColor(TColor color) override { ops.push_back("color " + C(color)); }
-    void DrawTextRect(const std::wstring& text, const TRect& r, unsigned flags) override {
-        std::ostringstream s;
-        s << "text [" << WideToUtf8(text) << "] " << R(r) << " " << std::hex << flags;
-        ops.push_back(s.str());
-    }
-    int TextHeight(const std::wstring& text) override {
-        ops.push_back("height " + WideToUtf8(text));
-        return textHeight;
-    }
-    void DrawMenuCheck(const TRect& r) override { ops.push_back("check " + R(r)); }
-
-    static std::string WideToUtf8(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-};
+using support::RecordingCanvas;
 
 using Ops = std::vector<std::string>;
 

@@ -1,9 +1,7 @@
 #pragma once
-// A symboliser with a fixed table, a temporary Stellarium folder, and reading the log back.
+// A symboliser with a fixed table, the kit's temporary folder as Stellarium's, and reading the log back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,6 +13,7 @@
 #include "app/ExceptionLog.h"
 #include "toolkit/FileSys.h"
 #include "support/FakePlatform.h"
+#include "support/TempFolder.h"
 
 namespace exclog_test {
 
@@ -36,26 +35,7 @@ public:
 };
 
 // A fresh folder that stands in for Stellarium's user-data folder.
-class TempFolder {
-public:
-    TempFolder() {
-        char templ[] = "/tmp/exclog_XXXXXX";
-        if (mkdtemp(templ)) path_ = templ;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::wstring Path() const { return Utf8ToWide(path_); }
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
+using support::TempFolder;
 
 inline std::string ReadFile(const std::wstring& windowsPath) {
     std::ifstream in(WideToUtf8(tk::fs::NativePath(windowsPath)), std::ios::binary);

@@ -2,7 +2,7 @@
 // shut-down it offers.
 #include "ExclogFakes.h"
 #include "bridge/Automation.h"
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "toolkit/FileSys.h"
 
 namespace exclog_test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/IniFile.h"
@@ -19,14 +20,12 @@ namespace fs = tk::fs;
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/corvane-ini-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root_ = templ;
+        ASSERT_TRUE(temp_.Made());
+        root_ = temp_.Native();
         folder_ = Utf8ToWide(root_);
     }
     void TearDown() override {
         fs::SetBeforeReplaceHook(nullptr);
-        std::filesystem::remove_all(root_);
     }
     // "<folder>\name", the form the program builds its file names in.
     std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
@@ -39,11 +38,10 @@ protected:
         return bytes;
     }
     std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(root_)) names.push_back(e.path().filename().string());
-        return names;
+        return temp_.Files();
     }
 
+    support::TempFolder temp_{"corvane-ini"};
     std::string root_;
     std::wstring folder_;
 };

@@ -1,5 +1,5 @@
 // Colour schemes, the contrast colour, the message font tag and the text weight.
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 #include "app/Utils.h"
 #include "toolkit/Exceptions.h"
 

@@ -1,6 +1,6 @@
 // The conditions view: locked until the text has been scrolled to its end, then the button puts
 // the bridge to work.
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 #include "app/ConditionsText.h"
 
 namespace mainform_test {

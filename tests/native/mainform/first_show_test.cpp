@@ -2,7 +2,7 @@
 // clamp, a new program version, and the conditions view or the working state.
 #include <fstream>
 
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 #include "dialogs/uMenu_Utils.h"
 
 namespace mainform_test {
@@ -31,10 +31,10 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         oldPress_ = SetMenuKeyPress(&NoMenuKey);
-        char dir[] = "/tmp/corvane-firstshow-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        roaming_ = dir;
-        platform.specialFolder = Utf8ToWide(roaming_);
+        ASSERT_TRUE(temp_.Made());
+        roaming_ = temp_.Native();
+        // Every special folder the program asks for is this one.
+        for (int csidl : {38, 5, 46, 28, 35, 26}) platform.specialFolders[csidl] = Utf8ToWide(roaming_);
         platform.version = L"2016.12.26.351";
         tk::Application::Instance().ResetTerminated();
     }
@@ -42,7 +42,6 @@ protected:
         tk::Application::Instance().ResetTerminated();
         SetMenuKeyPress(oldPress_);
         MainFormTest::TearDown();
-        fs::remove_all(roaming_);
     }
     std::string Folder() const { return roaming_ + "/Stellarium"; }
     void MakeStellarium(bool withConfig = true, const char* telescopeControl = "true") {
@@ -70,6 +69,7 @@ protected:
     }
 
 private:
+    support::TempFolder temp_{"corvane-firstshow"};
     std::string roaming_;
     TMenuKeyPress oldPress_ = nullptr;
 };

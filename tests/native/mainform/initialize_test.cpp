@@ -1,5 +1,5 @@
 // Initialize, the two menu procedures and the top strip.
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 #include "dialogs/uMenu_Utils.h"
 
 namespace mainform_test {

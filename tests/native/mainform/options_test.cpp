@@ -1,5 +1,5 @@
 // The Options menu's number commands and switches, with the input dialog run headless.
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 #include "dialogs/uJlGetInput.h"
 #include "support/FakeFormRunner.h"
 

@@ -1,5 +1,5 @@
 // The reduced window: title-bar clicks, corner places, options and size limits.
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 
 namespace mainform_test {
 namespace {

@@ -3,7 +3,7 @@
 // until it reads its settings file, so the start-up is played here on the headless window.
 #include <algorithm>
 
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 
 namespace mainform_test {
 namespace {

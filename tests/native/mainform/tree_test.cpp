@@ -1,6 +1,6 @@
 // The main window as created: its controls, form values, places, fonts, menu tree and painters,
 // and what its creation and destruction handlers do.
-#include "MainFormFakes.h"
+#include "MainFormFixture.h"
 
 namespace mainform_test {
 namespace {
@@ -198,7 +198,7 @@ TEST_F(MainFormTest, MenuBarTakesTheBackgroundColourAtCreationAndOnEveryPaint) {
 }
 
 TEST_F(MainFormTest, AFailingCreationStepReachesTheApplicationHandlerAndTheWindowStillExists) {
-    platform.versionFails = true;
+    platform.versionError = L"No version information";
     TformMain* created = nullptr;
     EXPECT_NO_THROW(created = &Make());
     EXPECT_TRUE(Globals.uActualVersion.empty());

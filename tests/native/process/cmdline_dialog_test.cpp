@@ -1,18 +1,18 @@
 // The dialog "Command Line": its layout, the key filter (every character a path or a command
 // line may hold passes, control characters beep), Ctrl+A/C/V/X, the OK checks and their
 // messages, browsing, Cancel, and how the menu item stores the result.
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "ProcessFakes.h"
+#include "ProcessFixture.h"
 #include "app/Main.h"
 #include "app/MainHooks.h"
 #include "stellarium_process/ProcessRules.h"
 #include "stellarium_process/dlg_GetStellariumCmdLine.h"
 #include "support/FakeFormRunner.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 
 namespace process_test {
@@ -24,9 +24,8 @@ class CmdLineDialogTest : public ProcessTest {
 protected:
     void SetUp() override {
         ProcessTest::SetUp();
-        char dir[] = "/tmp/corvane-cmdline-XXXXXX";
-        ASSERT_TRUE(mkdtemp(dir));
-        dir_ = dir;
+        ASSERT_TRUE(temp_.Made());
+        dir_ = temp_.Native();
         base = Utf8ToWide(dir_);
         for (const char* exe : {"/Stellarium_0.22/stellarium.exe", "/Program Files (x86)/Stellarium/stellarium.exe",
                                 "/Zoë's & Co+/stellarium.exe"}) {
@@ -37,7 +36,6 @@ protected:
     }
     void TearDown() override {
         MainWindowHooks() = TMainWindowHooks{};
-        std::filesystem::remove_all(dir_);
         ProcessTest::TearDown();
     }
     // Runs the dialog with one scripted action on the shown dialog; returns what it returns.
@@ -50,6 +48,7 @@ protected:
     support::FakeFormRunner runner;
 
 private:
+    support::TempFolder temp_{"corvane-cmdline"};
     std::string dir_;
     support::ScopedFormRunner installRunner_{runner};
 };

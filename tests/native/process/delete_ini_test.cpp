@@ -1,15 +1,15 @@
 // "Delete INI files": the refusals, the questions (which wait for the user) and what each answer
 // deletes, the final message, the reduced menu, the flag that stops the settings being written
 // back at close, and failures to delete.
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-#include "ProcessFakes.h"
+#include "ProcessFixture.h"
 #include "app/Main.h"
 #include "stellarium_config/DeleteIniFiles.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 
 namespace process_test {
@@ -28,9 +28,8 @@ class DeleteIniTest : public ProcessTest {
 protected:
     void SetUp() override {
         ProcessTest::SetUp();
-        char dir[] = "/tmp/corvane-deleteini-XXXXXX";
-        ASSERT_TRUE(mkdtemp(dir));
-        dir_ = dir;
+        ASSERT_TRUE(temp_.Made());
+        dir_ = temp_.Native();
         const std::wstring folder = Utf8ToWide(dir_);
         Globals.uPathFilenameStellariumConfigFileIni = folder + L"\\config.ini";
         Globals.uPathFileNameCvaneIni = folder + L"\\Corvane.INI";
@@ -44,7 +43,6 @@ protected:
         Globals.uPathFileNameCvaneIni.clear();
         Globals.uPathFileNameCvaneIniOptions.clear();
         Globals.uCorvaneINIfileHasBeenDeleted = false;
-        std::filesystem::remove_all(dir_);
         ProcessTest::TearDown();
     }
     void Make(std::initializer_list<const char*> names) {
@@ -61,6 +59,7 @@ protected:
     void StellariumRuns() { api.processes = {{7, L"C:\\Program Files\\Stellarium\\STELLARIUM.EXE"}}; }
 
     std::unique_ptr<TformMain> form;
+    support::TempFolder temp_{"corvane-deleteini"};
     std::string dir_;
 };
 

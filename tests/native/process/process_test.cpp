@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "ProcessFakes.h"
+#include "ProcessFixture.h"
 #include "app/Main.h"
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/MainProcess.h"

@@ -2,7 +2,7 @@
 // test buttons and the Close button, and how the menu item runs it.
 #include <memory>
 
-#include "ProcessFakes.h"
+#include "ProcessFixture.h"
 #include "app/Main.h"
 #include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
 #include "support/FakeFormRunner.h"

@@ -9,8 +9,8 @@
 
 #include "app/ExceptionLog.h"
 #include "app/uInitProcedures.h"
-#include "native/mainform/MainFormFakes.h"
-#include "native/process/ProcessFakes.h"
+#include "native/mainform/MainFormFixture.h"
+#include "support/FakeProcessApi.h"
 #include "toolkit/FileSys.h"
 
 namespace settings_test {
@@ -29,19 +29,13 @@ struct {
     }
 } CaseName;
 
-// The main window's platform, recording the plain message boxes.
-class RecordingPlatform : public mainform_test::FakePlatform {
-public:
-    std::vector<std::wstring> shownMessages;
-    void ShowMessage(const std::wstring& text) override { shownMessages.push_back(text); }
-};
-
 const std::vector<std::wstring> kAltKeyNames = {L"Alt+1", L"Alt+2", L"Ctrl+F5", L"Shift+F9"};
 
 class SettingsFileTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
+        recording.hostName = platform.hostName;
         oldPlatform_ = tk::SetPlatform(&recording);
         Globals.uPathFileNameCvaneIni = GetCorvaneIniName();
         Globals.uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
@@ -89,7 +83,7 @@ protected:
         return doc.Bytes();
     }
 
-    RecordingPlatform recording;
+    support::FakePlatform recording;
 
 private:
     tk::Platform* oldPlatform_ = nullptr;
@@ -623,9 +617,9 @@ protected:
         return action != tk::TCloseAction::None;
     }
     std::vector<std::uint32_t> StellariumStopped() {
-        process_test::FakeProcessApi api;
+        support::FakeProcessApi api;
         api.processes = {{10, L"stellarium.exe"}, {11, L"notepad.exe"}, {12, L"STELLARIUM.EXE"}};
-        support::ScopedInstall<ProcessApi, &SetProcessApi> install{api};
+        support::ScopedProcessApi install{api};
         closed = CloseRequest();
         return api.terminated;
     }
@@ -668,7 +662,7 @@ TEST_F(ConfirmedCloseTest, StopsStellariumOnlyWhenAutoCloseIsOn) {
 // Closing the ports and the conflict checks come before the save: one of them failing is logged
 // and the close goes on, so the user's settings are still saved and Stellarium still stopped.
 TEST_F(ConfirmedCloseTest, AFailingEarlyCleanupStepStillSavesTheSettings) {
-    class FailingClose : public mainform_test::FakeSocketEngine {
+    class FailingClose : public support::FakeSocketEngine {
     public:
         void Close(tk::ServerSocket&) override { throw ESocketError(L"close refused"); }
     };

@@ -2,7 +2,6 @@
 // A Stellarium user-data folder of the test's own, and the files of its telescope-control
 // plug-in, addressed with the Windows-style paths the program builds.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/Datamodule.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -29,19 +29,10 @@ inline std::string FixtureBytes(const std::string& name) {
     return out.str();
 }
 
-class StellariumFolder {
+class StellariumFolder : public support::TempFolder {
 public:
-    StellariumFolder() {
-        char templ[] = "/tmp/corvane-telescopes-XXXXXX";
-        if (mkdtemp(templ)) root_ = templ;
-        folder = Utf8ToWide(root_);
-    }
-    ~StellariumFolder() {
-        tk::fs::SetBeforeReplaceHook(nullptr);
-        if (!root_.empty()) std::filesystem::remove_all(root_);
-    }
-    StellariumFolder(const StellariumFolder&) = delete;
-    StellariumFolder& operator=(const StellariumFolder&) = delete;
+    StellariumFolder() : TempFolder("corvane-telescopes"), folder(Path()) {}
+    ~StellariumFolder() { tk::fs::SetBeforeReplaceHook(nullptr); }
 
     // Puts a file into modules/TelescopeControl, creating the folders.
     void PutPluginFile(const std::string& name, const std::string& bytes) const {
@@ -73,12 +64,9 @@ public:
     std::wstring PluginPath(const std::string& name) const {
         return folder + L"\\modules\\TelescopeControl\\" + Utf8ToWide(name);
     }
-    std::string PluginDir() const { return root_ + "/modules/TelescopeControl"; }
+    std::string PluginDir() const { return Native() + "/modules/TelescopeControl"; }
 
     std::wstring folder;
-
-private:
-    std::string root_;
 };
 
 }  // namespace telescopes_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "native/mainform/MainFormFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "native/telescopes/TelescopesFixture.h"
 #include "stellarium_config/MainTelescopes.h"
 #include "stellarium_config/TelescopesJson.h"

@@ -13,11 +13,12 @@
 #include "app/Main.h"
 #include "app/MainHooks.h"
 #include "native/diagnostic/DiagnosticFixture.h"
-#include "native/mainform/MainFormFakes.h"
-#include "native/process/ProcessFakes.h"
+#include "native/mainform/MainFormFixture.h"
 #include "stellarium_config/MainTelescopes.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
+#include "support/FakeProcessApi.h"
+#include "support/FakeSocketEngine.h"
 #include "support/Scoped.h"
 #include "toolkit/FileSys.h"
 
@@ -41,8 +42,6 @@ inline std::string ConfigIniOfStellarium(const std::string& version) {
 inline const char* const kDeviceModels = "{\n    \"version\": \"0.4.1\",\n    \"list\": {}\n}\n";
 inline const char* const kTelescopesJson = "modules/TelescopeControl/telescopes.json";
 
-using ScopedProcessApi = support::ScopedInstall<ProcessApi, &SetProcessApi>;
-
 // Public: the cases' tables arrange the fixture through lambdas.
 class UpdateTest : public ::testing::Test {
 public:
@@ -53,8 +52,7 @@ public:
         Globals.uCurrentFontColour = 0x000002;
         js.reset();
         // Cases of one test share the folder: each starts from an empty one.
-        for (const auto& entry : std::filesystem::directory_iterator(WideToUtf8(folder.Path())))
-            std::filesystem::remove_all(entry.path());
+        folder.Clear();
         // Linux names are case-sensitive: the program asks for "Config.ini".
         folder.Write("Config.ini", ConfigIniOfStellarium("0.15.1"));
         folder.Write("modules/TelescopeControl/device_models.json", kDeviceModels);
@@ -117,14 +115,14 @@ public:
     diagnostic_test::StellariumFolder folder;
     support::FakePlatform platform;
     support::FakeMsgDlg messages;
-    process_test::FakeProcessApi processes;
-    mainform_test::FakeSocketEngine sockets;
+    support::FakeProcessApi processes;
+    support::FakeSocketEngine sockets;
     std::unique_ptr<TformMain> form;
 
 private:
     support::ScopedPlatform installPlatform_{platform};
     support::ScopedMsgDlg installMessages_{messages};
-    ScopedProcessApi installProcesses_{processes};
+    support::ScopedProcessApi installProcesses_{processes};
     tk::SocketEngine* oldEngine_ = nullptr;
 };
 

@@ -11,7 +11,8 @@
 
 #include "bridge/Ascom.h"
 #include "bridge/win32/ComAutomation.h"
-#include "native/ascom/FakeAutomation.h"
+#include "support/FakePlatform.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
@@ -27,10 +28,8 @@ protected:
         InstallComAutomation();
         for (const wchar_t* name : kSimVars) SetEnvironmentVariableW(name, nullptr);
         SetEnvironmentVariableW(L"CORVANE_SIM_SLEW_MS", L"600");
-        wchar_t dir[MAX_PATH], file[MAX_PATH];
-        GetTempPathW(MAX_PATH, dir);
-        GetTempFileNameW(dir, L"sim", 0, file);
-        logPath_ = file;
+        ASSERT_TRUE(logFolder_.Made());
+        logPath_ = logFolder_.Path() + L"\\sim.log";
         SetEnvironmentVariableW(L"CORVANE_SIM_LOG", logPath_.c_str());
     }
 
@@ -61,8 +60,12 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    fake::Platform platform;
+    support::FakePlatform platform;
+    support::TempFolder logFolder_{"corvane-sim"};
     std::wstring logPath_;
+
+private:
+    support::ScopedPlatform installPlatform_{platform};
 };
 
 TEST_F(AscomComTest, ChooserPicksTheDriverThatThenConnectsAndDisconnects) {
@@ -169,7 +172,7 @@ TEST_F(AscomComTest, TrackingIsLeftAloneOnAMountThatCannotSetIt) {
 TEST_F(AscomComTest, RefusedConnectShowsTheDriversMessage) {
     TAscomTelescope t(L"Corvane.SimTelescopeRefuse", false);
     EXPECT_NO_THROW(t.SetConnected(true));
-    EXPECT_EQ(platform.messages, std::vector<std::wstring>{L"Simulated mount refused to connect"});
+    EXPECT_EQ(platform.shownMessages, std::vector<std::wstring>{L"Simulated mount refused to connect"});
     EXPECT_FALSE(t.HasDriver());
     EXPECT_FALSE(t.GetConnected());
 }

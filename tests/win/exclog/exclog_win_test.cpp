@@ -11,6 +11,7 @@
 #include "app/Datamodule.h"
 #include "app/ExceptionLog.h"
 #include "app/win32/ExceptionTracking.h"
+#include "support/TempFolder.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"
 
@@ -57,11 +58,8 @@ EXCEPTION_REGISTRATION_RECORD* HandlerChain() {
 class ExclogWin : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"exclog_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                  std::to_wstring(GetTickCount());
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+        ASSERT_TRUE(temp_.Made());
+        folder_ = temp_.Path();
         Globals.uPathStellariumConfig = folder_;
         tk::Application::Instance().onException = [this](tk::Control*, const std::exception& e) {
             caught.push_back(WideToUtf8(ExceptionClassName(e)));
@@ -71,8 +69,6 @@ protected:
     void TearDown() override {
         tk::Application::Instance().onException = nullptr;
         Globals.uPathStellariumConfig.clear();
-        for (const std::wstring& f : Files()) DeleteFileW((folder_ + L"\\" + f).c_str());
-        RemoveDirectoryW(folder_.c_str());
     }
     std::vector<std::wstring> Files() const {
         std::vector<std::wstring> names;
@@ -106,6 +102,7 @@ protected:
     std::wstring logName;
 
 private:
+    support::TempFolder temp_{"exclog"};
     std::wstring folder_;
 };
 

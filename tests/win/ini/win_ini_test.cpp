@@ -12,6 +12,7 @@
 #include "stellarium_config/AlternateKeys.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
+#include "support/TempFolder.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
@@ -25,21 +26,10 @@ namespace fs = tk::fs;
 class WinFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH] = {};
-        ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
-        // A name outside the system code page shows that every call is a W call.
-        folder_ = std::wstring(temp) + L"Corvane ini Zoë 星 " + std::to_wstring(GetCurrentProcessId());
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(temp_.Made());
+        folder_ = temp_.Path();
     }
-    void TearDown() override {
-        fs::SetBeforeReplaceHook(nullptr);
-        for (const auto& name : Entries()) {
-            std::wstring p = Path(name);
-            SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileW(p.c_str())) RemoveDirectoryW(p.c_str());
-        }
-        RemoveDirectoryW(folder_.c_str());
-    }
+    void TearDown() override { fs::SetBeforeReplaceHook(nullptr); }
     std::wstring Path(const std::wstring& name) const { return folder_ + L"\\" + name; }
     std::vector<std::wstring> Entries() const {
         std::vector<std::wstring> names;
@@ -59,6 +49,8 @@ protected:
         return bytes;
     }
 
+    // A name outside the system code page shows that every call is a W call.
+    support::TempFolder temp_{u8"Corvane ini Zoë 星"};
     std::wstring folder_;
 };
 

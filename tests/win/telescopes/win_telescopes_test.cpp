@@ -6,6 +6,7 @@
 #include <string>
 
 #include "stellarium_config/TelescopesJson.h"
+#include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -16,26 +17,10 @@ using nlohmann::json;
 class WinStellariumFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH] = {};
-        ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
-        // A user name outside the system code page puts such letters in Stellarium's folder.
-        folder_ = std::wstring(temp) + L"Corvane Stellarium Zo\u00eb " + std::to_wstring(GetCurrentProcessId());
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(temp_.Made());
+        folder_ = temp_.Path();
     }
-    void TearDown() override {
-        tk::fs::SetBeforeReplaceHook(nullptr);
-        const std::wstring control = folder_ + L"\\modules\\TelescopeControl";
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((control + L"\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do DeleteFileW((control + L"\\" + fd.cFileName).c_str());
-            while (FindNextFileW(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryW(control.c_str());
-        RemoveDirectoryW((folder_ + L"\\modules").c_str());
-        RemoveDirectoryW(folder_.c_str());
-    }
+    void TearDown() override { tk::fs::SetBeforeReplaceHook(nullptr); }
     std::wstring File() const { return TelescopeControlFileName(folder_, L"telescopes.json"); }
     std::string Bytes() const {
         std::string bytes;
@@ -43,6 +28,8 @@ protected:
         return bytes;
     }
 
+    // A user name outside the system code page puts such letters in Stellarium's folder.
+    support::TempFolder temp_{u8"Corvane Stellarium Zo\u00eb"};
     std::wstring folder_;
 };
 

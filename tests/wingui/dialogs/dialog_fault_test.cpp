@@ -14,6 +14,7 @@
 #include "dialogs/uJlMsgHTML.h"
 #include "dialogs/win32/AwDialogs.h"
 #include "dialogs/win32/DialogsWin.h"
+#include "support/TempFolder.h"
 #include "toolkit/win32/ColorDialog.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/dialogs/OpenDialogs.h"
@@ -181,9 +182,8 @@ TEST_F(DialogFault, AFaultInMeasuringAMessageLeavesNothingBehind) {
 TEST_F(DialogFault, AFaultInsideADialogsLoopLeavesTheProgramUsable) {
     HWND faulting = MakeFaultingWindow();
     ASSERT_NE(faulting, nullptr);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = temp;
+    const support::TempFolder temp("corvane-open-dialog");
+    const std::wstring folder = temp.Path() + L"\\";
     const std::wstring file = folder + L"corvane-open-dialog.txt";
     HANDLE made = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(made, INVALID_HANDLE_VALUE);

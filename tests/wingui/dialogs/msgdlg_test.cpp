@@ -10,6 +10,7 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "dialogs/win32/DialogsWin.h"
+#include "support/VersionedWinPlatform.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
 #include "wingui/Keyboard.h"
@@ -238,15 +239,9 @@ TEST_F(MsgDlgWindow, ClosingGivesTheKeyboardBackToTheModalDialogItOpenedOver) {
     EXPECT_TRUE(dialogAboveMain);
 }
 
-// A test program has no version resource of its own; the program's is 2016.12.26.351.
-class VersionedPlatform : public tk::WinPlatform {
-public:
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
-};
-
 TEST_F(MsgDlgWindow, AboutBoxClientAreaAndOk) {
     tk::Application::Instance().SetTitle(L"Corvane");
-    VersionedPlatform platform;
+    support::VersionedWinPlatform platform;
     tk::Platform* oldPlatform = tk::SetPlatform(&platform);
     RECT client{};
     std::wstring title(64, L'\0'), version(64, L'\0');

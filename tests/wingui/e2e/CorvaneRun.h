@@ -114,6 +114,13 @@ public:
     DWORD Pid() const { return pi_.dwProcessId; }
     long long StartedUs() const { return startedUs_; }
     bool Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+    // The exit code, or -1 when it is still running after the time-out.
+    long WaitForExit(DWORD timeoutMs) const {
+        if (!pi_.hProcess || WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return static_cast<long>(code);
+    }
 
     void Kill() {
         if (!pi_.hProcess) return;

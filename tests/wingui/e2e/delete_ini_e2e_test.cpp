@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CorvaneRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ class FakeStellarium {
 public:
     ~FakeStellarium() { Stop(); }
     bool Start() {
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"corvane-fake-stellarium-" + std::to_wstring(GetCurrentProcessId());
-        CreateDirectoryW(folder_.c_str(), nullptr);
+        folder_ = temp_.Path();
         exe_ = folder_ + L"\\stellarium.exe";
         if (!CopyFileW((BuildDir() + L"\\CvSleeper.exe").c_str(), exe_.c_str(), FALSE)) return false;
         STARTUPINFOW si{};
@@ -44,10 +42,10 @@ public:
             pi_ = {};
         }
         if (!exe_.empty()) DeleteFileW(exe_.c_str());
-        if (!folder_.empty()) RemoveDirectoryW(folder_.c_str());
     }
 
 private:
+    support::TempFolder temp_{"corvane-fake-stellarium"};
     std::wstring folder_, exe_;
     PROCESS_INFORMATION pi_{};
 };

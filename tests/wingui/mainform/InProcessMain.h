@@ -9,31 +9,23 @@
 
 #include "app/Main.h"
 #include "app/win32/Startup.h"
+#include "support/FakeSocketEngine.h"
+#include "support/VersionedWinPlatform.h"
 #include "toolkit/ServerSocket.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
 
 namespace mainwindowtest {
 
-// The test program has no version resource of its own; the program file has one. A question of
-// the exception handler is answered No at once, so no box can stop the test.
-class TestPlatform : public tk::WinPlatform {
+// The program file's version; a question of the exception handler is answered No at once, so no
+// box can stop the test.
+class TestPlatform : public support::VersionedWinPlatform {
 public:
-    std::wstring ProductVersion() override { return L"2016.12.26.351"; }
     int MessageDlg(const std::wstring& text, tk::MsgDlgType, unsigned, unsigned) override {
         questions.push_back(text);
         return tk::mrNo;
     }
     std::vector<std::wstring> questions;
-};
-
-// Listening without the network: other programs on this machine may hold the default ports.
-class QuietSocketEngine : public tk::SocketEngine {
-public:
-    void Open(tk::ServerSocket&) override {}
-    void Close(tk::ServerSocket&) override {}
-    int ConnectionCount(const tk::ServerSocket&) const override { return 0; }
-    tk::ClientSocket* Connection(const tk::ServerSocket&, int) const override { return nullptr; }
 };
 
 // The Windows layers with `platform` and quiet sockets for its lifetime; Create makes and shows
@@ -43,6 +35,8 @@ public:
     explicit InProcessMain(TestPlatform& platform) {
         InstallWindowsLayers();
         windowsPlatform_ = tk::SetPlatform(&platform);
+        // Listening without the network: other programs on this machine may hold the default ports.
+        sockets_.listenersHoldPorts = false;
         windowsSockets_ = tk::SetSocketEngine(&sockets_);
     }
     ~InProcessMain() {
@@ -57,7 +51,7 @@ public:
     TformMain* Create() { return CreateMainWindow(); }
 
 private:
-    QuietSocketEngine sockets_;
+    support::FakeSocketEngine sockets_;
     tk::Platform* windowsPlatform_ = nullptr;
     tk::SocketEngine* windowsSockets_ = nullptr;
 };

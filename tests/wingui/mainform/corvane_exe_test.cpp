@@ -18,98 +18,21 @@ namespace {
 
 using e2e::StellariumFolder;
 
-std::wstring ProgramPath() {
-    const char* dir = std::getenv("CORVANE_BUILD_DIR");
-    std::string path = std::string("Z:") + (dir ? dir : ".") + "/Corvane.exe";
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return std::wstring(path.begin(), path.end());
-}
-
-struct FindArgs {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindProgramWindow(HWND h, LPARAM lp) {
-    auto* args = reinterpret_cast<FindArgs*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(h, &pid);
-    wchar_t title[64] = {};
-    GetWindowTextW(h, title, 64);
-    if (pid == args->pid && IsWindowVisible(h) && std::wstring(title) == L"Corvane") {
-        args->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// One run of Corvane.exe.
-class Program {
+// One run of Corvane.exe, started as the user starts it.
+class Program : public e2e::CorvaneProcess {
 public:
-    ~Program() { Kill(); }
-    bool Start() {
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        std::wstring cmd = L"\"" + ProgramPath() + L"\"";
-        return CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) != 0;
-    }
+    bool Start() { return CorvaneProcess::Start({}); }
     // The program's visible main window, once it has one.
     HWND WaitForMainWindow(DWORD timeoutMs) {
-        const DWORD until = GetTickCount() + timeoutMs;
-        while (GetTickCount() < until) {
-            FindArgs args{pi_.dwProcessId, nullptr};
-            EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&args));
-            if (args.found) {
-                Sleep(500);  // let the first paint finish
-                return args.found;
-            }
-            if (WaitForSingleObject(pi_.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
-        }
-        return nullptr;
+        HWND main = e2e::WaitForMainWindow(*this, timeoutMs);
+        if (main) Sleep(500);  // let the first paint finish
+        return main;
     }
-    // The exit code, or -1 when it is still running after the time-out.
-    long WaitForExit(DWORD timeoutMs) {
-        if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(pi_.hProcess, &code);
-        return static_cast<long>(code);
-    }
-    void Kill() {
-        if (!pi_.hProcess) return;
-        if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) {
-            TerminateProcess(pi_.hProcess, 1);
-            WaitForSingleObject(pi_.hProcess, 5000);
-        }
-        CloseHandle(pi_.hThread);
-        CloseHandle(pi_.hProcess);
-        pi_ = {};
-    }
-
-private:
-    PROCESS_INFORMATION pi_{};
 };
-
-// Whether another program on this machine listens on a port the program opens at start-up.
-bool PortTaken(unsigned short port) {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    const bool taken = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0;
-    closesocket(s);
-    return taken;
-}
 
 // The program opens the form's ports at start-up and asks a question when one is taken.
 bool DefaultPortsFree() {
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
-    const bool free = !PortTaken(10000) && !PortTaken(10002) && !PortTaken(10003);
-    WSACleanup();
-    return free;
+    return e2e::PortsFree({10000, 10002, 10003});
 }
 
 #define SKIP_UNLESS_DEFAULT_PORTS_FREE() \

@@ -1,21 +1,19 @@
 #pragma once
-// A scripted operating system for Stellarium's process control and the driver-window search, and
-// a fixture that installs it with the shared recording platform and message dialog.
-#include <gtest/gtest.h>
-
+// A scripted operating system for Stellarium's process control and the top-level window search:
+// a process list, terminate results, a shell that answers, and windows in Z order. Every call is
+// kept in `calls`; showing and raising windows also go into the journal, when one is given, as
+// "SHOWWINDOW <handle> <command>" and "TOP <handle>".
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "stellarium_process/ProcessApi.h"
-#include "support/FakeMsgDlg.h"
-#include "support/FakePlatform.h"
+#include "support/Journal.h"
 #include "support/Scoped.h"
-#include "toolkit/Form.h"
 
-namespace process_test {
+namespace support {
 
 class FakeProcessApi : public ProcessApi {
 public:
@@ -23,6 +21,9 @@ public:
         std::uintptr_t handle;
         std::wstring title;
     };
+    FakeProcessApi() = default;
+    explicit FakeProcessApi(JournalPtr journal) : journal(std::move(journal)) {}
+
     bool snapshotWorks = true;
     std::vector<TProcessEntry> processes;
     std::map<std::uint32_t, int> terminateResults;  // by pid; 1 when not listed
@@ -33,6 +34,7 @@ public:
     std::vector<std::wstring> calls;
     std::vector<std::uint32_t> terminated;
     int windowsVisited = 0;
+    JournalPtr journal;
 
     bool ProcessSnapshot(std::vector<TProcessEntry>& out) override {
         calls.push_back(L"snapshot");
@@ -64,35 +66,14 @@ public:
     }
     void ShowWindowCmd(std::uintptr_t handle, int showCmd) override {
         calls.push_back(L"show " + std::to_wstring(handle) + L" " + std::to_wstring(showCmd));
+        Note(journal, L"SHOWWINDOW " + std::to_wstring(handle) + L" " + std::to_wstring(showCmd));
     }
-    void BringToTop(std::uintptr_t handle) override { calls.push_back(L"top " + std::to_wstring(handle)); }
+    void BringToTop(std::uintptr_t handle) override {
+        calls.push_back(L"top " + std::to_wstring(handle));
+        Note(journal, L"TOP " + std::to_wstring(handle));
+    }
 };
 
-// Installs the fakes for one test and restores what was there before.
-class ProcessTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Globals.uStellariumCommandLine.clear();
-        Globals.uStellariumVersion.clear();
-        Globals.uWordOne.clear();
-        Globals.uWordTwo.clear();
-        Globals.uHTMLfontColour = L"<font color=red>";
-        Globals.uCurrentBackgroundColour = 0x000001;
-        Globals.uCurrentFontColour = 0x0000FF;
-        Globals.uCurrentPanelColour = 0;
-        Globals.uCustomBackgroundColour = 0x112233;
-        Globals.uCustomFontColour = 0x445566;
-    }
-    void TearDown() override { tk::Application::Instance().SetMainForm(nullptr); }
+using ScopedProcessApi = ScopedInstall<ProcessApi, &SetProcessApi>;
 
-    FakeProcessApi api;
-    support::FakePlatform platform;
-    support::FakeMsgDlg messages;
-
-private:
-    support::ScopedInstall<ProcessApi, &SetProcessApi> installApi_{api};
-    support::ScopedPlatform installPlatform_{platform};
-    support::ScopedMsgDlg installMessages_{messages};
-};
-
-}  // namespace process_test
+}  // namespace support

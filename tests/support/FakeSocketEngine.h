@@ -3,7 +3,7 @@
 // socket events happen (a client connects, data arrives, a client leaves, an error) and sees what
 // was sent. Events are delivered as the Windows engine delivers them, through
 // tk::Application::RunHandler, so an exception that escapes a handler reaches the test unless an
-// application-wide handler is installed.
+// application-wide handler is installed. Install it for a scope with ScopedSocketEngine.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "support/Scoped.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 #include "toolkit/ServerSocket.h"
 
-namespace fakesock {
+namespace support {
 
 class FakeSocketEngine;
 
@@ -58,39 +59,47 @@ private:
 
 class FakeSocketEngine : public tk::SocketEngine {
 public:
-    FakeSocketEngine() { previous_ = tk::SetSocketEngine(this); }
-    ~FakeSocketEngine() override { tk::SetSocketEngine(previous_); }
+    FakeSocketEngine() = default;
     FakeSocketEngine(const FakeSocketEngine&) = delete;
     FakeSocketEngine& operator=(const FakeSocketEngine&) = delete;
 
     // Ports held by some other program: opening them fails as binding a taken port does.
     std::set<int> portsTaken;
+    // Whether a listener that is open here holds its port, so that a second open on it fails as
+    // well. Tests that swap engines under open listeners turn it off: what they left open here
+    // is never closed here.
+    bool listenersHoldPorts = true;
     // "open <name> <port>" and "close <name>" in the order they happened.
     std::vector<std::wstring> log;
+    // "<name>:<port>" for each open, for tests that look only at what was opened.
+    std::vector<std::wstring> opened;
 
     void Open(tk::ServerSocket& s) override {
         bool taken = portsTaken.count(s.Port()) > 0;
-        for (const auto& l : listeners_) taken = taken || l.first->Port() == s.Port();
+        if (listenersHoldPorts)
+            for (const auto& l : listeners_) taken = taken || l.second.port == s.Port();
         if (taken)
             throw ESocketError(L"Windows socket error: Address already in use (10048), on API 'bind'");
-        listeners_[&s];
+        listeners_[&s].port = s.Port();
         log.push_back(L"open " + s.Name() + L" " + std::to_wstring(s.Port()));
+        opened.push_back(s.Name() + L":" + std::to_wstring(s.Port()));
     }
     void Close(tk::ServerSocket& s) override {
         auto it = listeners_.find(&s);
         if (it == listeners_.end()) return;
-        for (auto& c : it->second) c->Drop();
+        for (auto& c : it->second.clients) c->Drop();
         listeners_.erase(it);
         log.push_back(L"close " + s.Name());
     }
     int ConnectionCount(const tk::ServerSocket& s) const override {
         auto it = listeners_.find(&s);
-        return it == listeners_.end() ? 0 : static_cast<int>(it->second.size());
+        return it == listeners_.end() ? 0 : static_cast<int>(it->second.clients.size());
     }
     tk::ClientSocket* Connection(const tk::ServerSocket& s, int index) const override {
         auto it = listeners_.find(&s);
-        if (it == listeners_.end() || index < 0 || index >= static_cast<int>(it->second.size())) return nullptr;
-        return it->second[static_cast<size_t>(index)].get();
+        if (it == listeners_.end() || index < 0 || index >= static_cast<int>(it->second.clients.size()))
+            return nullptr;
+        return it->second.clients[static_cast<size_t>(index)].get();
     }
     bool Listening(const tk::ServerSocket& s) const { return listeners_.count(&s) > 0; }
 
@@ -141,12 +150,12 @@ private:
     std::vector<std::shared_ptr<FakeClient>>& ListenerOf(tk::ServerSocket& s) {
         auto it = listeners_.find(&s);
         if (it == listeners_.end()) throw std::logic_error("the server socket is not listening");
-        return it->second;
+        return it->second.clients;
     }
     std::shared_ptr<FakeClient> Find(FakeClient& c) {
         auto it = listeners_.find(&c.Server());
         if (it == listeners_.end()) return nullptr;
-        for (auto& p : it->second)
+        for (auto& p : it->second.clients)
             if (p.get() == &c) return p;
         return nullptr;
     }
@@ -154,12 +163,16 @@ private:
         c.Drop();
         auto it = listeners_.find(&c.Server());
         if (it == listeners_.end()) return;
-        auto& v = it->second;
+        auto& v = it->second.clients;
         v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == &c; }), v.end());
     }
 
-    std::map<const tk::ServerSocket*, std::vector<std::shared_ptr<FakeClient>>> listeners_;
-    tk::SocketEngine* previous_ = nullptr;
+    // A listener's port is kept as it was opened: the socket may be gone by the time another opens.
+    struct Listener {
+        int port = 0;
+        std::vector<std::shared_ptr<FakeClient>> clients;
+    };
+    std::map<const tk::ServerSocket*, Listener> listeners_;
 };
 
 inline int FakeClient::SendBuf(const void* buf, int count) {
@@ -169,4 +182,6 @@ inline int FakeClient::SendBuf(const void* buf, int count) {
     return count;
 }
 
-}  // namespace fakesock
+using ScopedSocketEngine = ScopedInstall<tk::SocketEngine, &tk::SetSocketEngine>;
+
+}  // namespace support

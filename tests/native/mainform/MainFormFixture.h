@@ -1,0 +1,104 @@
+#pragma once
+// A fixture that builds the main window headless with the program-wide variables reset, over the
+// kit's platform, sockets and message dialog, and which menu painter drew an item.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Datamodule.h"
+#include "app/Main.h"
+#include "app/MainHooks.h"
+#include "bridge/Ascom.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
+#include "support/FakeSocketEngine.h"
+#include "support/ProgramWide.h"
+#include "support/RecordingCanvas.h"
+#include "support/TempFolder.h"
+#include "toolkit/Exceptions.h"
+#include "toolkit/Platform.h"
+
+namespace mainform_test {
+
+using support::FakeMsgDlg;
+using support::FakePlatform;
+using support::FakeSocketEngine;
+using support::RecordingCanvas;
+
+// Which of the three menu painters drew an item.
+enum class Painter { None, Bar, List, Filler };
+
+inline Painter PainterOf(const tk::MenuItem& item, const TformMain& form, RecordingCanvas* out = nullptr) {
+    if (!item.onDrawItem) return Painter::None;
+    RecordingCanvas canvas;
+    item.onDrawItem(canvas, TRect{100, 0, 160, 20}, false);
+    if (out) *out = canvas;
+    if (canvas.texts.empty())
+        return canvas.fills.size() == 1 && canvas.fills[0].first.right == form.Width() + 150 ? Painter::Filler
+                                                                                               : Painter::None;
+    const auto& t = canvas.texts[0];
+    if (t.flags == 0x125 && t.text == item.Caption()) return Painter::Bar;
+    if (t.flags == 0x124 && t.text == L"         " + item.Caption()) return Painter::List;
+    return Painter::None;
+}
+
+inline void ResetProgramWideVariables() {
+    Globals.uCustomPanelColour = 0;
+    Globals.uCustomBackgroundColour = 0;
+    Globals.uCustomFontColour = 0;
+    Globals.uCurrentBackgroundColour = 0;
+    Globals.uCurrentFontColour = 0;
+    Globals.uHTMLfontColour = L"<Font Color=Black>";
+    Globals.uActualVersion.clear();
+    Globals.uPathStellariumConfig.clear();
+    Globals.uFormLeft = Globals.uFormTop = 0;
+    Globals.uFormHeight = Globals.uFormWidth = 0;
+    Globals.uFormIsMinimized = false;
+    Globals.uCorvaneINIfileHasBeenDeleted = false;
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramWideVariables();
+        // An exception that reaches the application-wide handler writes its log into Stellarium's
+        // folder: keep it inside a folder of the test's own.
+        Globals.uPathStellariumConfig = logDir_.Path();
+        platform.hostName = L"obs-pc";
+        // Tests here swap engines under open listeners (a close that fails).
+        sockets.listenersHoldPorts = false;
+        oldPlatform_ = tk::SetPlatform(&platform);
+        oldEngine_ = tk::SetSocketEngine(&sockets);
+        oldMessages_ = SetMsgDlgBackend(&messages);
+    }
+    void TearDown() override {
+        form.reset();
+        MainWindowHooks() = TMainWindowHooks{};
+        SetMsgDlgBackend(oldMessages_);
+        tk::SetSocketEngine(oldEngine_);
+        tk::SetPlatform(oldPlatform_);
+    }
+    TformMain& Make() {
+        form = std::make_unique<TformMain>();
+        return *form;
+    }
+
+    FakePlatform platform;
+    FakeSocketEngine sockets;
+    FakeMsgDlg messages;
+    std::unique_ptr<TformMain> form;
+
+private:
+    // An exception's log goes here.
+    support::TempFolder logDir_{"corvane-mainform"};
+    // Constructed before SetUp and destroyed after TearDown: the test leaves these as it found them.
+    support::ScopedProgramWideVariables programWide_;
+    tk::Platform* oldPlatform_ = nullptr;
+    tk::SocketEngine* oldEngine_ = nullptr;
+    MsgDlgBackend* oldMessages_ = nullptr;
+};
+
+}  // namespace mainform_test
