@@ -45,7 +45,7 @@ std::wstring ConditionsTextHtml() {
 void TformMain::DisplayIntroMsg() {
     HideSomeMenuItems();
     btnAckOpeningMsg.SetVisible(true);
-    HtmlCredit2.LoadFromString(uHTMLfontColour + ConditionsTextHtml() + L"</FONT> ");
+    HtmlCredit2.LoadFromString(Globals.uHTMLfontColour + ConditionsTextHtml() + L"</FONT> ");
     HtmlCredit2.SetWidth(grpStellariumConfig.Width() - 30);
     ScrollBar1.SetMax(HtmlFullDisplayHeight(HtmlCredit2, HtmlCredit2.Width()) + 15);
 }

@@ -4,43 +4,7 @@
 #include "toolkit/FileSys.h"
 #include "toolkit/IniFile.h"
 
-std::wstring uPathStellariumConfig;
-std::wstring uPathFilenameStellariumConfigFileIni;
-std::wstring uPathFileNameCvaneIni;
-std::wstring uPathFileNameCvaneIniOptions;
-std::wstring uPathFilenameAltKeysTxt;
-std::wstring uStellariumVersion;
-std::wstring uActualVersion;
-std::wstring uVersionStoredOnINI;
-std::wstring uStellariumCommandLine;
-std::wstring uWordOne;
-std::wstring uWordTwo;
-
-int uMsgDlgTimeout = 0;
-bool uBeepEnabled = false;
-
-TColor uCustomPanelColour = 0;
-TColor uCustomBackgroundColour = 0;
-TColor uCustomFontColour = 0;
-TColor uCurrentBackgroundColour = 0;
-TColor uCurrentFontColour = 0;
-TColor uCurrentPanelColour = 0;
-std::wstring uHTMLfontColour = L"<Font Color=Black>";
-
-bool uCorvaneINIfileHasBeenDeleted = false;
-int uFormLeft = 0;
-int uFormTop = 0;
-int uFormHeight = 0;
-int uFormWidth = 0;
-bool uFormIsMinimized = false;
-
-std::wstring uStellariumCustom_WinSize;
-int uWindowSizeIndex = 0;
-int uStellariumCustom_screen = 0;
-int uStellariumCustom_x = 0;
-int uStellariumCustom_y = 0;
-int uStellariumCustom_w = 0;
-int uStellariumCustom_h = 0;
+TProgramWide Globals;
 
 TdmDatamodule* dmDatamodule = nullptr;
 
@@ -68,8 +32,8 @@ void ReadCorvaneSettingsFromINI(const std::wstring& pIniFileName) {
     try {
         TIniFile ini(pIniFileName);
         const bool useCustomColours = ini.ReadBool(COLOUR_SETTINGS, L"UseCustomColours_Checked", true);
-        uCustomBackgroundColour = ini.ReadInteger(COLOUR_SETTINGS, L"CustomBackgroundColour", 0);
-        uCurrentBackgroundColour = useCustomColours ? uCustomBackgroundColour : 1;
+        Globals.uCustomBackgroundColour = ini.ReadInteger(COLOUR_SETTINGS, L"CustomBackgroundColour", 0);
+        Globals.uCurrentBackgroundColour = useCustomColours ? Globals.uCustomBackgroundColour : 1;
     } catch (...) {
     }
 }
@@ -85,9 +49,9 @@ void TdmDatamodule::DataModuleCreate() {
     if (!iniName.empty() && tk::fs::FileExists(iniName))
         Datamodule::ReadCorvaneSettingsFromINI(iniName);
     else
-        uCurrentBackgroundColour = 0;
-    uFormHeight = 500;
-    uFormWidth = 500;
-    uFormLeft = 0;
-    uFormTop = 0;
+        Globals.uCurrentBackgroundColour = 0;
+    Globals.uFormHeight = 500;
+    Globals.uFormWidth = 500;
+    Globals.uFormLeft = 0;
+    Globals.uFormTop = 0;
 }

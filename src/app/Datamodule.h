@@ -6,48 +6,54 @@
 
 #include "toolkit/Types.h"
 
-// ---- paths and versions ----
-extern std::wstring uPathStellariumConfig;
-extern std::wstring uPathFilenameStellariumConfigFileIni;
-extern std::wstring uPathFileNameCvaneIni;
-extern std::wstring uPathFileNameCvaneIniOptions;
-extern std::wstring uPathFilenameAltKeysTxt;
-extern std::wstring uStellariumVersion;
-extern std::wstring uActualVersion;
-extern std::wstring uVersionStoredOnINI;
-extern std::wstring uStellariumCommandLine;
-extern std::wstring uWordOne;
-extern std::wstring uWordTwo;
+// The program-wide variables, gathered in one struct so that the whole set can be saved, put back
+// or reset at once (a test starts from `Globals = TProgramWide{}` or a saved copy). Each field
+// keeps the variable's own name; the initial values are those the program starts with.
+struct TProgramWide {
+    // ---- paths and versions ----
+    std::wstring uPathStellariumConfig;
+    std::wstring uPathFilenameStellariumConfigFileIni;
+    std::wstring uPathFileNameCvaneIni;
+    std::wstring uPathFileNameCvaneIniOptions;
+    std::wstring uPathFilenameAltKeysTxt;
+    std::wstring uStellariumVersion;
+    std::wstring uActualVersion;
+    std::wstring uVersionStoredOnINI;
+    std::wstring uStellariumCommandLine;
+    std::wstring uWordOne;
+    std::wstring uWordTwo;
 
-// ---- message dialog and sounds ----
-extern int uMsgDlgTimeout;  // milliseconds; exactly 100 s means no time-out
-extern bool uBeepEnabled;
+    // ---- message dialog and sounds ----
+    int uMsgDlgTimeout = 0;  // milliseconds; exactly 100 s means no time-out
+    bool uBeepEnabled = false;
 
-// ---- colours ----
-extern TColor uCustomPanelColour;
-extern TColor uCustomBackgroundColour;
-extern TColor uCustomFontColour;
-extern TColor uCurrentBackgroundColour;
-extern TColor uCurrentFontColour;
-extern TColor uCurrentPanelColour;
-extern std::wstring uHTMLfontColour;
+    // ---- colours ----
+    TColor uCustomPanelColour = 0;
+    TColor uCustomBackgroundColour = 0;
+    TColor uCustomFontColour = 0;
+    TColor uCurrentBackgroundColour = 0;
+    TColor uCurrentFontColour = 0;
+    TColor uCurrentPanelColour = 0;
+    std::wstring uHTMLfontColour = L"<Font Color=Black>";
 
-// ---- flags and the main window's remembered bounds ----
-extern bool uCorvaneINIfileHasBeenDeleted;
-extern int uFormLeft;
-extern int uFormTop;
-extern int uFormHeight;
-extern int uFormWidth;
-extern bool uFormIsMinimized;
+    // ---- flags and the main window's remembered bounds ----
+    bool uCorvaneINIfileHasBeenDeleted = false;
+    int uFormLeft = 0;
+    int uFormTop = 0;
+    int uFormHeight = 0;
+    int uFormWidth = 0;
+    bool uFormIsMinimized = false;
 
-// ---- Stellarium window geometry ----
-extern std::wstring uStellariumCustom_WinSize;
-extern int uWindowSizeIndex;
-extern int uStellariumCustom_screen;
-extern int uStellariumCustom_x;
-extern int uStellariumCustom_y;
-extern int uStellariumCustom_w;
-extern int uStellariumCustom_h;
+    // ---- Stellarium window geometry ----
+    std::wstring uStellariumCustom_WinSize;
+    int uWindowSizeIndex = 0;
+    int uStellariumCustom_screen = 0;
+    int uStellariumCustom_x = 0;
+    int uStellariumCustom_y = 0;
+    int uStellariumCustom_w = 0;
+    int uStellariumCustom_h = 0;
+};
+extern TProgramWide Globals;
 
 // ---- named constants ----
 constexpr unsigned short DEFAULT_PORT_SLEW = 10001;

@@ -121,7 +121,7 @@ void LogException(const std::exception& E, std::wstring& pLogFileName, bool _Inc
     try {
         // Taken first: anything raised and caught on the way below records a stack of its own.
         const std::vector<const void*> frames = exclog::RaisedFrames(&E);
-        pLogFileName = exclog::LogFileName(uPathStellariumConfig, tk::GetPlatform().Now());
+        pLogFileName = exclog::LogFileName(Globals.uPathStellariumConfig, tk::GetPlatform().Now());
         std::string text = WideToUtf8(ExceptionClassName(E) + L": " + ExceptionMessage(E)) + "\r\n";
         if (_IncludeCallstack) {
             std::vector<std::wstring> lines;

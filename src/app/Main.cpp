@@ -243,13 +243,15 @@ void BindMenuPainters(TformMain& f) {
     auto barItem = [](tk::MenuItem& item) {
         item.onDrawItem = [&item](tk::Canvas& canvas, const TRect& rect, bool selected) {
             const TRect r = rect;
-            DrawMainMenuItem(item, canvas, r, selected, uCurrentBackgroundColour, uCurrentFontColour, clBlack);
+            DrawMainMenuItem(item, canvas, r, selected, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour,
+                             clBlack);
         };
     };
     auto listItem = [](tk::MenuItem& item) {
         item.onDrawItem = [&item](tk::Canvas& canvas, const TRect& rect, bool selected) {
             const TRect r = rect;
-            DrawSubMenuItem(item, canvas, r, selected, uCurrentBackgroundColour, uCurrentFontColour, clBlack);
+            DrawSubMenuItem(item, canvas, r, selected, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour,
+                            clBlack);
         };
     };
     std::function<void(tk::MenuItem&)> bind = [&](tk::MenuItem& item) {
@@ -266,7 +268,7 @@ void BindMenuPainters(TformMain& f) {
     bind(f.MainMenu1);
     f.mnuBlank.onDrawItem = [&f](tk::Canvas& canvas, const TRect& rect, bool) {
         const TRect r = rect;
-        DrawLastMenuItem(canvas, r, f.Width() + 150, uCurrentBackgroundColour);
+        DrawLastMenuItem(canvas, r, f.Width() + 150, Globals.uCurrentBackgroundColour);
     };
 }
 
@@ -424,7 +426,7 @@ void TformMain::FormCreate() {
     tk::Application::Instance().onException = [this](tk::Control* Sender, const std::exception& E) {
         JclExceptionHandler(Sender, E);
     };
-    uActualVersion = tk::GetPlatform().ProductVersion();
+    Globals.uActualVersion = tk::GetPlatform().ProductVersion();
     SetCaption(kTitle);
     SetHeight(FORM_HEIGHT_RUN);
     SetWidth(FORM_WIDTH_RUN);
@@ -434,8 +436,8 @@ void TformMain::FormCreate() {
     ServerSocketSlew.SetActive(false);
     ServerSocketSync.SetActive(false);
     ServerSocketCancel.SetActive(false);
-    uCorvaneINIfileHasBeenDeleted = false;
-    uFormIsMinimized = false;
+    Globals.uCorvaneINIfileHasBeenDeleted = false;
+    Globals.uFormIsMinimized = false;
     labUpdateStellariumNeeded.LoadFromString(kUpdateBannerHtml);
     gAltKeyOptions = std::make_unique<TStringList>();
     SetMenuBackgroundColor();
@@ -457,28 +459,28 @@ void TformMain::FormShow() {
     tk::Application& app = tk::Application::Instance();
     // A missing folder or config.ini has been reported and the program ends: nothing more is read
     // or written.
-    uPathStellariumConfig = GetStellariumConfigPath();
+    Globals.uPathStellariumConfig = GetStellariumConfigPath();
     if (app.Terminated()) return;
-    uPathFilenameStellariumConfigFileIni = GetStellariumIniName();
+    Globals.uPathFilenameStellariumConfigFileIni = GetStellariumIniName();
     if (app.Terminated()) return;
-    uPathFileNameCvaneIni = GetCorvaneIniName();
-    uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
-    uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
-    CheckTelescopesControlIsTrue(uPathFilenameStellariumConfigFileIni);
-    uStellariumVersion = GetStellariumVersionFromINI(uPathFilenameStellariumConfigFileIni);
+    Globals.uPathFileNameCvaneIni = GetCorvaneIniName();
+    Globals.uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
+    Globals.uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
+    CheckTelescopesControlIsTrue(Globals.uPathFilenameStellariumConfigFileIni);
+    Globals.uStellariumVersion = GetStellariumVersionFromINI(Globals.uPathFilenameStellariumConfigFileIni);
     // The alternate-key lists are filled before the settings select an entry in each.
-    LoadStrWithCommentsRemoved(*gAltKeyOptions, uPathFilenameAltKeysTxt);
+    LoadStrWithCommentsRemoved(*gAltKeyOptions, Globals.uPathFilenameAltKeysTxt);
     FillAltKeyLists();
 
     // Until the settings are read, the window's own place is the remembered one.
-    uFormLeft = Left();
-    uFormTop = Top();
+    Globals.uFormLeft = Left();
+    Globals.uFormTop = Top();
     ReadCorvaneSettingsFromINI(*this);
     if (mnuBrightBoldText.Checked())
         BrightBoldText();
     else
         DimUnBoldText();
-    SetColors(uCurrentPanelColour, uCurrentBackgroundColour, uCurrentFontColour);
+    SetColors(Globals.uCurrentPanelColour, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
 
     if (!gInitialDiagnosticHasBeenRun && !mnuDisableInitialDiagnostics.Checked()) {
         gInitialDiagnosticHasBeenRun = true;
@@ -494,7 +496,7 @@ void TformMain::FormShow() {
 
     if (Timer1.Interval() < 500) Timer1.SetInterval(500);
     if (Timer1.Interval() > 2000) Timer1.SetInterval(2000);
-    if (uActualVersion != uVersionStoredOnINI) ResetOptionsForNewVersion();
+    if (Globals.uActualVersion != Globals.uVersionStoredOnINI) ResetOptionsForNewVersion();
 
     if (!cbDontShowThisMessageAgain.Checked()) DisplayIntroMsg();
     cbDontShowThisMessageAgain.SetVisible(true);
@@ -505,7 +507,7 @@ void TformMain::FormShow() {
         Panel2.SetVisible(false);
         Initialize();
     } else {
-        uVersionStoredOnINI = uActualVersion;
+        Globals.uVersionStoredOnINI = Globals.uActualVersion;
         ShowConditionsView();
     }
     if (!rbJNOW.Checked() && !rbJ2000.Checked()) rbJNOW.SetChecked(true);
@@ -518,9 +520,9 @@ void TformMain::ResetOptionsForNewVersion() {
     mnuUseDefaultColours.SetChecked(false);
     mnuUseCustomColours.SetChecked(true);
     cbDontShowThisMessageAgain.SetChecked(false);
-    uCurrentBackgroundColour = clBlack;
-    uCurrentFontColour = clRed;
-    uHTMLfontColour = L"<font color=red>";
+    Globals.uCurrentBackgroundColour = clBlack;
+    Globals.uCurrentFontColour = clRed;
+    Globals.uHTMLfontColour = L"<font color=red>";
 }
 
 void TformMain::JvToolBar1MouseEnter() {
@@ -540,7 +542,7 @@ void TformMain::SetColors(TColor pPanelFontColor, TColor pBackgroundColor, TColo
     SetColor(pBackgroundColor);
     SetFontColor(pFontColor);
     MainMenu1.Refresh();
-    uHTMLfontColour = SetHTMLFontColourStr(pFontColor);
+    Globals.uHTMLfontColour = SetHTMLFontColourStr(pFontColor);
     HtmlCredit2.defaultBackground = pBackgroundColor;
     HtmlCredit2.Invalidate();
     JvToolBar1.SetColor(pBackgroundColor);
@@ -573,7 +575,7 @@ void TformMain::DimUnBoldText() {
 
 void TformMain::SetMenuBackgroundColor() {
     if (!gBrush) gBrush = std::make_unique<TMenuBrush>();
-    gBrush->Color = uCurrentBackgroundColour;
+    gBrush->Color = Globals.uCurrentBackgroundColour;
     MainMenu1.SetBackgroundColor(gBrush->Color);
 }
 
@@ -584,27 +586,27 @@ void TformMain::FormPaint() {
 void TformMain::mnuUseDefaultColoursClick() {
     mnuUseDefaultColours.SetChecked(true);
     mnuUseCustomColours.SetChecked(false);
-    uCurrentBackgroundColour = 1;
-    uCurrentFontColour = InvertColor(1);
+    Globals.uCurrentBackgroundColour = 1;
+    Globals.uCurrentFontColour = InvertColor(1);
     SetColors(clWindowText, 1, clWhite);
 }
 
 void TformMain::mnuUseCustomColoursClick() {
     mnuUseDefaultColours.SetChecked(false);
     mnuUseCustomColours.SetChecked(true);
-    uCurrentBackgroundColour = uCustomBackgroundColour;
-    uCurrentFontColour = uCustomFontColour;
-    SetColors(uCustomPanelColour, uCustomBackgroundColour, uCustomFontColour);
+    Globals.uCurrentBackgroundColour = Globals.uCustomBackgroundColour;
+    Globals.uCurrentFontColour = Globals.uCustomFontColour;
+    SetColors(Globals.uCustomPanelColour, Globals.uCustomBackgroundColour, Globals.uCustomFontColour);
 }
 
 void TformMain::mnuSetCustomColoursToBlackAndRedClick() {
     mnuUseDefaultColours.SetChecked(false);
     mnuUseCustomColours.SetChecked(true);
-    uCustomPanelColour = clRed;
-    uCustomBackgroundColour = clBlack;
-    uCustomFontColour = clRed;
-    uCurrentBackgroundColour = clBlack;
-    uCurrentFontColour = clRed;
+    Globals.uCustomPanelColour = clRed;
+    Globals.uCustomBackgroundColour = clBlack;
+    Globals.uCustomFontColour = clRed;
+    Globals.uCurrentBackgroundColour = clBlack;
+    Globals.uCurrentFontColour = clRed;
     SetColors(clRed, clBlack, clRed);
 }
 
@@ -612,19 +614,19 @@ void TformMain::mnuSetCustomFontColorClick() {
     TColor chosen = clBlack;
     auto& run = MainWindowHooks().executeColorDialog;
     if (!run || !run(chosen)) return;
-    uCustomFontColour = chosen;
-    uCurrentFontColour = chosen;
-    SetColors(uCustomPanelColour, uCustomBackgroundColour, chosen);
+    Globals.uCustomFontColour = chosen;
+    Globals.uCurrentFontColour = chosen;
+    SetColors(Globals.uCustomPanelColour, Globals.uCustomBackgroundColour, chosen);
 }
 
 void TformMain::mnuSetCustomBackgroundColourClick() {
     TColor chosen = clBlack;
     auto& run = MainWindowHooks().executeColorDialog;
     if (!run || !run(chosen)) return;
-    uCustomPanelColour = chosen;
-    uCustomBackgroundColour = chosen;
-    uCurrentBackgroundColour = chosen;
-    SetColors(chosen, chosen, uCustomFontColour);
+    Globals.uCustomPanelColour = chosen;
+    Globals.uCustomBackgroundColour = chosen;
+    Globals.uCurrentBackgroundColour = chosen;
+    SetColors(chosen, chosen, Globals.uCustomFontColour);
 }
 
 void TformMain::mnuBrightBoldTextClick() {
@@ -638,51 +640,51 @@ void TformMain::mnuBrightBoldTextClick() {
 // ---- reduced window ----------------------------------------------------------------------------
 
 void TformMain::PositionMinimizedForm() {
-    uFormIsMinimized = true;
+    Globals.uFormIsMinimized = true;
     SetHeight(MINIMIZED_HEIGHT);
     SetWidth(MIN_WIDTH);
     SetCaption(kReducedCaption);
     tk::Platform& platform = tk::GetPlatform();
     const TPoint p = ReducedWindowPlace(CheckedReducedPlace(*this), platform.ScreenWidth(), platform.ScreenHeight(),
-                                        uFormLeft, uFormTop);
+                                        Globals.uFormLeft, Globals.uFormTop);
     SetLeft(p.x);
     SetTop(p.y);
 }
 
 void TformMain::WMNCLBUTTONDOWN(int hitTest) {
     if (!mnuEnableMinimizeCvaneWindowOptions.Checked()) {
-        SetLeft(uFormLeft);
-        SetTop(uFormTop);
+        SetLeft(Globals.uFormLeft);
+        SetTop(Globals.uFormTop);
         return;
     }
     if (hitTest != HTCAPTION_) return;
     // The height alone tells the full window from the strip.
     if (Height() > 50) {
-        uFormHeight = Height();
-        uFormWidth = Width();
-        uFormTop = Top();
-        uFormLeft = Left();
+        Globals.uFormHeight = Height();
+        Globals.uFormWidth = Width();
+        Globals.uFormTop = Top();
+        Globals.uFormLeft = Left();
         PositionMinimizedForm();
     } else {
         // The flag goes down before the full size is applied, so the size limits allow it.
-        uFormIsMinimized = false;
+        Globals.uFormIsMinimized = false;
         SetCaption(kRestoreCaption);
-        SetHeight(uFormHeight);
-        SetWidth(uFormWidth);
-        SetTop(uFormTop);
-        SetLeft(uFormLeft);
+        SetHeight(Globals.uFormHeight);
+        SetWidth(Globals.uFormWidth);
+        SetTop(Globals.uFormTop);
+        SetLeft(Globals.uFormLeft);
         // The strip's place may be remembered as the window's (a click can count as a move): at
         // a right or lower corner the full window would reach beyond the screen.
         const TPoint p = KeepInside(TRect{Left(), Top(), Left() + Width(), Top() + Height()},
                                     tk::GetPlatform().PrimaryWorkArea());
         SetBounds(p.x, p.y, Width(), Height());
-        uFormLeft = p.x;
-        uFormTop = p.y;
+        Globals.uFormLeft = p.x;
+        Globals.uFormTop = p.y;
     }
 }
 
 void TformMain::WMGetMinMaxInfo(int& minW, int& minH, int& maxW, int& maxH) {
-    if (uFormIsMinimized) return;
+    if (Globals.uFormIsMinimized) return;
     minW = MIN_WIDTH;
     minH = MIN_HEIGHT;
     maxW = kMaxWidth;
@@ -690,8 +692,8 @@ void TformMain::WMGetMinMaxInfo(int& minW, int& minH, int& maxW, int& maxH) {
 }
 
 void TformMain::WMExitSizeMove() {
-    uFormLeft = Left();
-    uFormTop = Top();
+    Globals.uFormLeft = Left();
+    Globals.uFormTop = Top();
 }
 
 void TformMain::mnuEnableMinimizeCvaneWindowOptionsClick() {
@@ -749,7 +751,7 @@ void TformMain::Initialize() {
     for (const TCommandControls& c : Commands(*this)) c.socket->SetPort(TruncToInt(c.port->Value()));
 
     const std::wstring host = tk::GetPlatform().LocalHostName();
-    esbarGeneralInfo.SetText(L"Address: " + host + L"   " + L"Corvane Version: " + uActualVersion);
+    esbarGeneralInfo.SetText(L"Address: " + host + L"   " + L"Corvane Version: " + Globals.uActualVersion);
 
     Panel1.SetVisible(true);
     Panel1.SetAlign(tk::TAlign::Client);
@@ -767,8 +769,8 @@ void TformMain::Initialize() {
         }
     }
 
-    esbarGeneralInfo.SetText(BuildTag(uActualVersion) + L" - Computer: " + host + L"   " + L" Version: " +
-                             uActualVersion);
+    esbarGeneralInfo.SetText(BuildTag(Globals.uActualVersion) + L" - Computer: " + host + L"   " + L" Version: " +
+                             Globals.uActualVersion);
 
     try {
         cbConnect.SetEnabled(true);

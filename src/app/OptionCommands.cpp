@@ -27,8 +27,9 @@ void TformMain::SetPollRate1Click() {
     const std::wstring lo = GeneralNumberText(MIN_POLL_RATE), hi = GeneralNumberText(MAX_POLL_RATE);
     long double seconds = 0;
     if (JlGetExtended(L"Enter poll interval in secs (" + lo + L" - " + hi + L"):", L"Telescope Poll Interval",
-                      MIN_POLL_RATE, Timer1.Interval() / 1000.0L, MAX_POLL_RATE, seconds, 1, uCurrentBackgroundColour,
-                      uCurrentBackgroundColour, uCurrentFontColour, 0xFFFFFF, 0) == 2)
+                      MIN_POLL_RATE, Timer1.Interval() / 1000.0L, MAX_POLL_RATE, seconds, 1,
+                      Globals.uCurrentBackgroundColour, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour,
+                      0xFFFFFF, 0) == 2)
         return;
     try {
         // Only the idle poll changes; whether it runs (it is off during a slew) is left as it is.
@@ -52,15 +53,16 @@ void TformMain::mnuSetMsgDialogTimeoutClick() {
     if (JlGetInteger(L"Message Timeout Interval",
                      L"Message timeout interval in secs (" + std::to_wstring(MIN_MSG_TIMEOUT) + L" - " +
                          std::to_wstring(MAX_MSG_TIMEOUT) + L"):",
-                     MIN_MSG_TIMEOUT, uMsgDlgTimeout / 1000, MAX_MSG_TIMEOUT, seconds, uCurrentBackgroundColour,
-                     uCurrentBackgroundColour, uCurrentFontColour, 0xFFFFFF, 0) == 2)
+                     MIN_MSG_TIMEOUT, Globals.uMsgDlgTimeout / 1000, MAX_MSG_TIMEOUT, seconds,
+                     Globals.uCurrentBackgroundColour, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour,
+                     0xFFFFFF, 0) == 2)
         return;
-    uMsgDlgTimeout = seconds * 1000;
+    Globals.uMsgDlgTimeout = seconds * 1000;
 }
 
 void TformMain::mnuDisplayIniFileNameClick() {
-    MsgReportNoBeep(L"Stellarium ini file:<br> <b>" + uPathFilenameStellariumConfigFileIni + L"</b><br>" +
-                        L"Corvane ini file:<br> <b>" + uPathFileNameCvaneIni,
+    MsgReportNoBeep(L"Stellarium ini file:<br> <b>" + Globals.uPathFilenameStellariumConfigFileIni + L"</b><br>" +
+                        L"Corvane ini file:<br> <b>" + Globals.uPathFileNameCvaneIni,
                     L"Ini File Path and Name", 600);
 }
 
@@ -71,7 +73,7 @@ void TformMain::mnuHideUpdateMessageClick() {
 
 void TformMain::mnuDisableSlewBeepsClick() {
     Toggle(mnuDisableSlewBeeps);
-    uBeepEnabled = !mnuDisableSlewBeeps.Checked();
+    Globals.uBeepEnabled = !mnuDisableSlewBeeps.Checked();
 }
 
 void TformMain::BindOptionEvents() {

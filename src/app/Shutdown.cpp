@@ -81,7 +81,7 @@ void TformMain::ClosedownCleanup() {
     CleanupStep([this] { CheckPortsAndUncheckUseIfAConflict(); });
     CleanupStep([this] { CheckPrimaryKeysAndUncheckUseIfAConflict(); });
     CleanupStep([this] { CheckAlternateKeysAndUncheckUseIfAConflict(); });
-    if (!uCorvaneINIfileHasBeenDeleted) {
+    if (!Globals.uCorvaneINIfileHasBeenDeleted) {
         CleanupStep([this] { WriteCorvaneSettingsToINI(); });
         CleanupStep([this] { WriteCorvaneOptionsToINI(); });
     }

@@ -217,13 +217,13 @@ TCorvaneSettings GatherCorvaneSettings(TformMain& f) {
     s.useDefaultKeysForSolarHours = f.mnuUseDefaultSolarHourKeys.Checked();
 
     s.enableAutoMinimizeDriverWindow = f.mnuMinimizeMountDriverWindowonConnect.Checked();
-    s.wordOne = uWordOne;
-    s.wordTwo = uWordTwo;
+    s.wordOne = Globals.uWordOne;
+    s.wordTwo = Globals.uWordTwo;
 
     s.useCustomColours = f.mnuUseCustomColours.Checked();
-    s.customPanelColour = uCustomPanelColour;
-    s.customBackgroundColour = uCustomBackgroundColour;
-    s.customFontColour = uCustomFontColour;
+    s.customPanelColour = Globals.uCustomPanelColour;
+    s.customBackgroundColour = Globals.uCustomBackgroundColour;
+    s.customFontColour = Globals.uCustomFontColour;
 
     s.autoStartStellarium = f.mnuAutoStartStellarium.Checked();
     s.autoCloseStellarium = f.mnuAutoCloseStellarium.Checked();
@@ -234,25 +234,25 @@ TCorvaneSettings GatherCorvaneSettings(TformMain& f) {
     s.disableCurrentlySlewingMessage = f.mnuDisableCurrentlySlewingMessage.Checked();
     s.beepsDisabled = f.mnuDisableSlewBeeps.Checked();
 
-    s.screenSizeText = uStellariumCustom_WinSize;
-    s.screenSizeIndex = uWindowSizeIndex;
-    s.screenNumber = uStellariumCustom_screen;
-    s.screenX = uStellariumCustom_x;
-    s.screenY = uStellariumCustom_y;
-    s.screenW = uStellariumCustom_w;
-    s.screenH = uStellariumCustom_h;
+    s.screenSizeText = Globals.uStellariumCustom_WinSize;
+    s.screenSizeIndex = Globals.uWindowSizeIndex;
+    s.screenNumber = Globals.uStellariumCustom_screen;
+    s.screenX = Globals.uStellariumCustom_x;
+    s.screenY = Globals.uStellariumCustom_y;
+    s.screenW = Globals.uStellariumCustom_w;
+    s.screenH = Globals.uStellariumCustom_h;
 
     s.dontShowThisMessageAgain = f.cbDontShowThisMessageAgain.Checked();
     s.jnow = f.rbJNOW.Checked();
     s.pollInterval = f.Timer1.Interval();
-    s.msgDlgTimeout = uMsgDlgTimeout / 1000;
+    s.msgDlgTimeout = Globals.uMsgDlgTimeout / 1000;
 
-    s.version = uVersionStoredOnINI;
-    s.stellariumCommandLine = uStellariumCommandLine;
+    s.version = Globals.uVersionStoredOnINI;
+    s.stellariumCommandLine = Globals.uStellariumCommandLine;
     s.hostAddress = f.edtHost.Text();
     s.telescopeLabel = f.edtTelescopeLabel.Text();
     s.mountID = f.edtMountID.Text();
-    s.stellariumConfigPath = uPathStellariumConfig;
+    s.stellariumConfigPath = Globals.uPathStellariumConfig;
     return s;
 }
 
@@ -277,14 +277,14 @@ bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s) {
     step([&] {
         tk::Platform& platform = tk::GetPlatform();
         // The bounds of the place use the minimum size, so that at least that much stays on screen.
-        uFormHeight = s.formHeight;
-        uFormWidth = s.formWidth;
-        uFormLeft = s.formLeft < 0 ? 0 : std::min(s.formLeft, platform.ScreenWidth() - MIN_WIDTH);
-        uFormTop = s.formTop < 0 ? 0 : std::min(s.formTop, platform.ScreenHeight() - MIN_HEIGHT);
-        f.SetLeft(uFormLeft);
-        f.SetTop(uFormTop);
-        f.SetHeight(uFormHeight);
-        f.SetWidth(uFormWidth);
+        Globals.uFormHeight = s.formHeight;
+        Globals.uFormWidth = s.formWidth;
+        Globals.uFormLeft = s.formLeft < 0 ? 0 : std::min(s.formLeft, platform.ScreenWidth() - MIN_WIDTH);
+        Globals.uFormTop = s.formTop < 0 ? 0 : std::min(s.formTop, platform.ScreenHeight() - MIN_HEIGHT);
+        f.SetLeft(Globals.uFormLeft);
+        f.SetTop(Globals.uFormTop);
+        f.SetHeight(Globals.uFormHeight);
+        f.SetWidth(Globals.uFormWidth);
     });
 
     step([&] { f.cbUseSlewPrimaryKey.SetChecked(s.useSlewPrimaryKey); });
@@ -317,16 +317,16 @@ bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s) {
         f.mnuUseSolarHourKeysTo258.SetChecked(!s.useDefaultKeysForSolarHours);
 
         f.mnuMinimizeMountDriverWindowonConnect.SetChecked(s.enableAutoMinimizeDriverWindow);
-        uWordOne = s.wordOne;
-        uWordTwo = s.wordTwo;
+        Globals.uWordOne = s.wordOne;
+        Globals.uWordTwo = s.wordTwo;
 
         f.mnuUseCustomColours.SetChecked(s.useCustomColours);
-        uCustomPanelColour = s.customPanelColour;
-        uCustomBackgroundColour = s.customBackgroundColour;
-        uCustomFontColour = s.customFontColour;
+        Globals.uCustomPanelColour = s.customPanelColour;
+        Globals.uCustomBackgroundColour = s.customBackgroundColour;
+        Globals.uCustomFontColour = s.customFontColour;
         f.mnuUseDefaultColours.SetChecked(!s.useCustomColours);
-        uCurrentBackgroundColour = s.useCustomColours ? uCustomBackgroundColour : 1;
-        uCurrentFontColour = s.useCustomColours ? uCustomFontColour : InvertColor(1);
+        Globals.uCurrentBackgroundColour = s.useCustomColours ? Globals.uCustomBackgroundColour : 1;
+        Globals.uCurrentFontColour = s.useCustomColours ? Globals.uCustomFontColour : InvertColor(1);
 
         f.mnuAutoStartStellarium.SetChecked(s.autoStartStellarium);
         f.mnuAutoCloseStellarium.SetChecked(s.autoCloseStellarium);
@@ -337,15 +337,15 @@ bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s) {
         f.mnuDisableInitialDiagnostics.SetChecked(s.disableInitialDiagnostics);
         f.mnuDisableCurrentlySlewingMessage.SetChecked(s.disableCurrentlySlewingMessage);
         f.mnuDisableSlewBeeps.SetChecked(s.beepsDisabled);
-        uBeepEnabled = !f.mnuDisableSlewBeeps.Checked();
+        Globals.uBeepEnabled = !f.mnuDisableSlewBeeps.Checked();
 
-        uStellariumCustom_WinSize = s.screenSizeText;
-        uWindowSizeIndex = s.screenSizeIndex;
-        uStellariumCustom_screen = s.screenNumber;
-        uStellariumCustom_x = s.screenX;
-        uStellariumCustom_y = s.screenY;
-        uStellariumCustom_w = s.screenW;
-        uStellariumCustom_h = s.screenH;
+        Globals.uStellariumCustom_WinSize = s.screenSizeText;
+        Globals.uWindowSizeIndex = s.screenSizeIndex;
+        Globals.uStellariumCustom_screen = s.screenNumber;
+        Globals.uStellariumCustom_x = s.screenX;
+        Globals.uStellariumCustom_y = s.screenY;
+        Globals.uStellariumCustom_w = s.screenW;
+        Globals.uStellariumCustom_h = s.screenH;
     });
 
     step([&] { f.cbDontShowThisMessageAgain.SetChecked(s.dontShowThisMessageAgain); });
@@ -355,10 +355,10 @@ bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s) {
         f.Timer1.SetInterval(s.pollInterval);
         f.Timer2.SetEnabled(false);
         f.Timer2.SetInterval(std::max(f.Timer1.Interval(), MIN_SLEW_POLL_INTERVAL));
-        uMsgDlgTimeout = s.msgDlgTimeout * 1000;
-        uVersionStoredOnINI = s.version;
-        uStellariumCommandLine = s.stellariumCommandLine;
-        if (uStellariumCommandLine.empty()) uStellariumCommandLine = GetDefaultStellariumCmdLine();
+        Globals.uMsgDlgTimeout = s.msgDlgTimeout * 1000;
+        Globals.uVersionStoredOnINI = s.version;
+        Globals.uStellariumCommandLine = s.stellariumCommandLine;
+        if (Globals.uStellariumCommandLine.empty()) Globals.uStellariumCommandLine = GetDefaultStellariumCmdLine();
     });
     step([&] {
         f.edtHost.SetText(s.hostAddress);
@@ -378,8 +378,8 @@ void WriteCorvaneSettingsToINI(TformMain& pFormMain) {
     try {
         const TCorvaneSettings s = GatherCorvaneSettings(pFormMain);
         tk::IniDocument doc;
-        written = !uPathFileNameCvaneIni.empty() && BuildCorvaneSettingsDocument(s, doc) &&
-                  tk::fs::WriteFileReplace(uPathFileNameCvaneIni, doc.Bytes());
+        written = !Globals.uPathFileNameCvaneIni.empty() && BuildCorvaneSettingsDocument(s, doc) &&
+                  tk::fs::WriteFileReplace(Globals.uPathFileNameCvaneIni, doc.Bytes());
     } catch (const std::exception&) {
         written = false;
     }
@@ -388,9 +388,9 @@ void WriteCorvaneSettingsToINI(TformMain& pFormMain) {
 
 void ReadCorvaneSettingsFromINI(TformMain& pFormMain) {
     std::string bytes;
-    bool readable = tk::fs::ReadFileBytes(uPathFileNameCvaneIni, bytes);
+    bool readable = tk::fs::ReadFileBytes(Globals.uPathFileNameCvaneIni, bytes);
     // A file that is missing gives the defaults; one that is there but cannot be read is an error.
-    const bool fileError = !readable && tk::fs::FileExists(uPathFileNameCvaneIni);
+    const bool fileError = !readable && tk::fs::FileExists(Globals.uPathFileNameCvaneIni);
     pFormMain.FSettingsFileUnreadable = fileError;
     TCorvaneSettings s;
     const bool inRange = ParseCorvaneSettingsDocument(tk::IniDocument(readable ? bytes : std::string()), s);
@@ -399,13 +399,13 @@ void ReadCorvaneSettingsFromINI(TformMain& pFormMain) {
 }
 
 void WriteCorvaneOptionsToINI(tk::MainMenu& /*pMainMenu*/) {
-    if (!uPathFileNameCvaneIniOptions.empty() && tk::fs::FileExists(uPathFileNameCvaneIniOptions))
-        tk::fs::RemoveFile(uPathFileNameCvaneIniOptions);
+    if (!Globals.uPathFileNameCvaneIniOptions.empty() && tk::fs::FileExists(Globals.uPathFileNameCvaneIniOptions))
+        tk::fs::RemoveFile(Globals.uPathFileNameCvaneIniOptions);
 }
 
 void TformMain::WriteCorvaneSettingsToINI() {
     // Start-up found no Stellarium folder, so it named no settings file: there is nowhere to keep them.
-    if (uPathFileNameCvaneIni.empty()) return;
+    if (Globals.uPathFileNameCvaneIni.empty()) return;
     ::WriteCorvaneSettingsToINI(*this);
 }
 
@@ -414,16 +414,16 @@ void TformMain::WriteCorvaneOptionsToINI() {
 }
 
 std::wstring GetCorvaneIniName() {
-    if (uPathStellariumConfig.empty()) return L"";
-    return tk::fs::JoinPath(uPathStellariumConfig, sCORVANE_CONFIG_FILENAME);
+    if (Globals.uPathStellariumConfig.empty()) return L"";
+    return tk::fs::JoinPath(Globals.uPathStellariumConfig, sCORVANE_CONFIG_FILENAME);
 }
 
 std::wstring GetCorvaneIniOptionsName() {
-    if (uPathStellariumConfig.empty()) return L"";
-    return tk::fs::JoinPath(uPathStellariumConfig, sCORVANE_OPTIONS_INI);
+    if (Globals.uPathStellariumConfig.empty()) return L"";
+    return tk::fs::JoinPath(Globals.uPathStellariumConfig, sCORVANE_OPTIONS_INI);
 }
 
 std::wstring GetCorvaneIniAltKeysName() {
-    if (uPathStellariumConfig.empty()) return L"";
-    return tk::fs::JoinPath(uPathStellariumConfig, sALT_KEYS_FILENAME);
+    if (Globals.uPathStellariumConfig.empty()) return L"";
+    return tk::fs::JoinPath(Globals.uPathStellariumConfig, sALT_KEYS_FILENAME);
 }

@@ -91,7 +91,7 @@ constexpr int kSlew = 0, kSync = 1, kCancel = 2;
 bool gReportFailureOpen = false;
 
 void Beep(unsigned type) {
-    if (uBeepEnabled) tk::GetPlatform().MessageBeep(type);
+    if (Globals.uBeepEnabled) tk::GetPlatform().MessageBeep(type);
 }
 
 // Everything waiting on the connection, in one receive: nothing is carried over between events,
@@ -268,7 +268,7 @@ void PollTick(TformMain& f, bool slewing) {
 std::wstring CheckForConflicts(const std::wstring& heading, const std::wstring& subHeading,
                                const std::wstring (&values)[3], tk::CheckBox* const (&boxes)[3],
                                const wchar_t* const (&lines)[3]) {
-    std::wstring msg = uHTMLfontColour + heading + subHeading;
+    std::wstring msg = Globals.uHTMLfontColour + heading + subHeading;
     for (int i = 0; i < 3; ++i)
         if (boxes[i]->Checked()) msg += lines[i] + values[i] + L"<br>";
     msg += L"</font>";
@@ -333,7 +333,7 @@ void TformMain::ConnectTelescope() {
     if (IsTelescopeConnected() && mnuAutoMinimizeCvaneWindowOnConnect.Checked()) PositionMinimizedForm();
     if (IsTelescopeConnected() && mnuMinimizeMountDriverWindowonConnect.Checked()) {
         bool tracking = AscomTelescope->GetTrackingEnabled();
-        utlMinimizeWindow(uWordOne, uWordTwo);
+        utlMinimizeWindow(Globals.uWordOne, Globals.uWordTwo);
         if (!tracking) AscomTelescope->UnPark();
     }
 }

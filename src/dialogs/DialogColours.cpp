@@ -41,8 +41,8 @@ void SetGradientButtonColours(tk::GradientButton& b, TColor frm, TColor secondar
 }
 
 void SetCustomColours(tk::Control& c) {
-    c.SetColor(uCustomBackgroundColour);
-    c.SetFontColor(uCustomFontColour);
+    c.SetColor(Globals.uCustomBackgroundColour);
+    c.SetFontColor(Globals.uCustomFontColour);
 }
 
 }  // namespace dialogs

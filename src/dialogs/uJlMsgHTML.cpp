@@ -96,8 +96,9 @@ int Run(const std::wstring& pMsg, const std::wstring& pCaption, int pDlgWidth, i
 // background behind the dialog, the message and the buttons.
 int Themed(const std::wstring& text, const std::wstring& caption, int width, int options, int defaultOption,
            bool useTimer) {
-    return Run(uHTMLfontColour + text + L"</font>", caption, width, options, defaultOption, uCurrentBackgroundColour,
-               uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour, useTimer);
+    return Run(Globals.uHTMLfontColour + text + L"</font>", caption, width, options, defaultOption,
+               Globals.uCurrentBackgroundColour, Globals.uCurrentBackgroundColour, Globals.uCurrentBackgroundColour,
+               Globals.uCurrentFontColour, useTimer);
 }
 
 }  // namespace
@@ -164,12 +165,12 @@ void TfrmJlMsgHTML::Timer1Timer() {
 
 void TfrmJlMsgHTML::FormCreate() {
     Timer1.SetEnabled(false);
-    if (uMsgDlgTimeout / 1000 < MIN_MSG_TIMEOUT) uMsgDlgTimeout = 3000;
-    Timer1.SetInterval(uMsgDlgTimeout);
+    if (Globals.uMsgDlgTimeout / 1000 < MIN_MSG_TIMEOUT) Globals.uMsgDlgTimeout = 3000;
+    Timer1.SetInterval(Globals.uMsgDlgTimeout);
 }
 
 void TfrmJlMsgHTML::FormShow() {
-    if (gUseTimer && uMsgDlgTimeout / 1000 != MAX_MSG_TIMEOUT) Timer1.SetEnabled(true);
+    if (gUseTimer && Globals.uMsgDlgTimeout / 1000 != MAX_MSG_TIMEOUT) Timer1.SetEnabled(true);
     // The first shown button in tab order: a question opens with No focused, so only the
     // time-out answers its default Yes.
     tk::GradientButton* const tabOrder[] = {&btnNo,     &btnYes,      &btnOK,    &btnCancel,

@@ -98,7 +98,7 @@ TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathA
 
 void LoadStrWithCommentsRemoved(TStringList& pStr, const std::wstring& pFilePathAndName) {
     if (LoadAltKeyOptions(pStr, pFilePathAndName) != TAltKeysLoad::Unreadable) return;
-    JlMsgHTML(uHTMLfontColour + L"Cannot read the alternate keys file:<br>" + pFilePathAndName +
+    JlMsgHTML(Globals.uHTMLfontColour + L"Cannot read the alternate keys file:<br>" + pFilePathAndName +
                   L"<br><br>The default alternate keys are offered until Corvane is restarted with a readable "
                   L"file. The file has been left as it is." + L"</font>",
               L"Alternate Keys management", 400, dlBUTTON_OK, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack);

@@ -33,10 +33,10 @@ std::wstring GetStellariumConfigPath() {
 }
 
 std::wstring GetStellariumIniName() {
-    const std::wstring name = tk::fs::JoinPath(uPathStellariumConfig, sCONFIG_FILENAME);
+    const std::wstring name = tk::fs::JoinPath(Globals.uPathStellariumConfig, sCONFIG_FILENAME);
     if (!tk::fs::FileExists(name)) {
-        ShowPathError(uHTMLfontColour + L"<br>Cannot find Stellarium file: " +
-                      tk::fs::JoinPath(uPathStellariumConfig, L"config.ini") +
+        ShowPathError(Globals.uHTMLfontColour + L"<br>Cannot find Stellarium file: " +
+                      tk::fs::JoinPath(Globals.uPathStellariumConfig, L"config.ini") +
                       L"<br><br> This is usually the case until you run and stop Stellarium at "
                       L"least once. " + L"You should also check that the path to the config.ini file is correct." +
                       L" " + L"Corvane will now stop to give you a chance start and stop Stellarium." + L"</font>");

@@ -37,8 +37,8 @@ TConfigIniUpdate GatherConfigIniUpdate(const TformMain& f) {
                   GatherCommand(f.cmbSyncPrimaryKey, f.cbUseSyncAltKey, f.cmbSyncAltKey),
                   GatherCommand(f.cmbCancelPrimaryKey, f.cbUseCancelAltKey, f.cmbCancelAltKey)};
     u.useDefaultSolarHourKeys = f.mnuUseDefaultSolarHourKeys.Checked();
-    u.window = {uStellariumCustom_WinSize, uStellariumCustom_screen, uStellariumCustom_x,
-                uStellariumCustom_y,       uStellariumCustom_w,      uStellariumCustom_h};
+    u.window = {Globals.uStellariumCustom_WinSize, Globals.uStellariumCustom_screen, Globals.uStellariumCustom_x,
+                Globals.uStellariumCustom_y,       Globals.uStellariumCustom_w,      Globals.uStellariumCustom_h};
     return u;
 }
 
@@ -75,7 +75,7 @@ void ChooseShortcuts(TformMain& f, const TShortcutChoice& c) {
         MsgInformation(L"This option is already enabled.", *c.caption, 320);
         return;
     }
-    if (!(f.*c.procedure)(uPathFilenameStellariumConfigFileIni)) return;
+    if (!(f.*c.procedure)(Globals.uPathFilenameStellariumConfigFileIni)) return;
     (f.*c.other).SetChecked(false);
     (f.*c.item).SetChecked(true);
     MsgInformation(c.confirmation, *c.caption, 320);
@@ -99,7 +99,7 @@ void TformMain::CheckTelescopesControlIsTrue(const std::wstring& pStellariumPath
                 return true;
             });
         if (r == TEditResult::Written)
-            ShowInStartupColours(uHTMLfontColour +
+            ShowInStartupColours(Globals.uHTMLfontColour +
                                      L"Stellarium did not have telescope control enabled. Corvane has changed the "
                                      L"setting " + L"but will you need to restart Stellarium if it is running." +
                                      L"</font>",
@@ -123,7 +123,7 @@ std::wstring TformMain::GetStellariumVersionFromINI(const std::wstring& sConfigF
 }
 
 bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile) {
-    uPathStellariumConfig = tk::fs::ExtractFileDir(sConfigFile);
+    Globals.uPathStellariumConfig = tk::fs::ExtractFileDir(sConfigFile);
     if (!tk::fs::FileExists(sConfigFile)) {
         MsgInformation(L"Cannot find Stellarium config.ini file.", L"Error", 320);
         return false;

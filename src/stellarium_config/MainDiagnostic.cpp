@@ -53,7 +53,7 @@ std::wstring TformMain::PerformDiagnosticReport() {
     checks.sync = [this](const std::wstring& folder) { return CheckJSONSyncSettings(folder); };
     checks.cancel = [this](const std::wstring& folder) { return CheckJSONCancelSettings(folder); };
     checks.configIni = [this](const std::wstring& configIni) { return CheckStellariumINI(configIni); };
-    const TDiagnosticReport r = BuildDiagnosticReport(uPathStellariumConfig, checks);
+    const TDiagnosticReport r = BuildDiagnosticReport(Globals.uPathStellariumConfig, checks);
     if (r.showBanner) labUpdateStellariumNeeded.SetVisible(true);
     return r.report;
 }

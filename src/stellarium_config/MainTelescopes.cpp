@@ -102,22 +102,22 @@ bool TformMain::ParseExistingJSON(const std::wstring& pStellariumConfigPath) {
 }
 
 std::wstring TformMain::GetJSONVersionID() {
-    return Utf8ToWide(ReadDeviceModelsVersion(uPathStellariumConfig));
+    return Utf8ToWide(ReadDeviceModelsVersion(Globals.uPathStellariumConfig));
 }
 
 bool TformMain::CreateJSONVersionID() {
     const std::wstring version = GetJSONVersionID();
     if (version.empty()) {
-        JlMsgHTML_NoTimer(uHTMLfontColour + L"Cannot initialize the " + sTELESCOPES_JSON_FILENAME +
-                              L" interface file since " + L"Corvane cannot read the version ID from " +
-                              sDEVICE_MODELS_JSON_FILENAME + L" " + L"file.<br><br>" +
-                              L"Corvane has now corrected this option setting but<br>" +
-                              L"you will need to start and stop Stellarium one more time.",
-                          L"Error", 600, dlBUTTON_OK, dlBUTTON_OK, uCurrentBackgroundColour, uCurrentBackgroundColour,
-                          uCurrentBackgroundColour, uCurrentFontColour);
+        JlMsgHTML_NoTimer(
+            Globals.uHTMLfontColour + L"Cannot initialize the " + sTELESCOPES_JSON_FILENAME +
+                L" interface file since " + L"Corvane cannot read the version ID from " + sDEVICE_MODELS_JSON_FILENAME +
+                L" " + L"file.<br><br>" + L"Corvane has now corrected this option setting but<br>" +
+                L"you will need to start and stop Stellarium one more time.",
+            L"Error", 600, dlBUTTON_OK, dlBUTTON_OK, Globals.uCurrentBackgroundColour, Globals.uCurrentBackgroundColour,
+            Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
         return false;
     }
-    SetJsonVersionEntry(Js(), WideToUtf8(version), uStellariumVersion);
+    SetJsonVersionEntry(Js(), WideToUtf8(version), Globals.uStellariumVersion);
     return true;
 }
 

@@ -21,14 +21,15 @@ const wchar_t* const kConfigurationCaption = L"Configuration of Stellarium";
 // A Yes/No question in the current colours, Yes by default; true when answered Yes.
 bool AnsweredYes(const std::wstring& msg, const std::wstring& caption, int width, bool waitsForUser) {
     const auto show = waitsForUser ? &JlMsgHTML_NoTimer : &JlMsgHTML;
-    return show(msg, caption, width, dlBUTTON_YES + dlBUTTON_NO, dlBUTTON_YES, uCurrentBackgroundColour,
-                uCurrentBackgroundColour, uCurrentBackgroundColour, uCurrentFontColour) == dlBUTTON_YES;
+    return show(msg, caption, width, dlBUTTON_YES + dlBUTTON_NO, dlBUTTON_YES, Globals.uCurrentBackgroundColour,
+                Globals.uCurrentBackgroundColour, Globals.uCurrentBackgroundColour,
+                Globals.uCurrentFontColour) == dlBUTTON_YES;
 }
 
 void Inform(const std::wstring& msg, const std::wstring& caption, int width, bool waitsForUser = false) {
     const auto show = waitsForUser ? &JlMsgHTML_NoTimer : &JlMsgHTML;
-    show(msg, caption, width, dlBUTTON_OK, dlBUTTON_OK, uCurrentBackgroundColour, uCurrentBackgroundColour,
-         uCurrentBackgroundColour, uCurrentFontColour);
+    show(msg, caption, width, dlBUTTON_OK, dlBUTTON_OK, Globals.uCurrentBackgroundColour,
+         Globals.uCurrentBackgroundColour, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
 }
 
 struct TConflictCheck {
@@ -61,7 +62,7 @@ bool LocateConfigFile(std::wstring& sConfigFile) {
         // The system appends the default extension after a dot of its own.
         if (!open || !open(L"Stellarium Config File|Config.ini", L"ini", L"", chosen)) return false;
         sConfigFile = chosen;
-        uPathStellariumConfig = tk::fs::ExtractFileDir(chosen);
+        Globals.uPathStellariumConfig = tk::fs::ExtractFileDir(chosen);
     }
     return true;
 }
@@ -73,11 +74,12 @@ void TformMain::BindUpdateEvents() {
 }
 
 void TformMain::btnSetupStellariumClick() {
-    uStellariumVersion = GetStellariumVersionFromINI(uPathFilenameStellariumConfigFileIni);
-    if (uStellariumVersion == sUNKNOWN) {
-        if (!AnsweredYes(UnknownVersionMessage(uHTMLfontColour), kVersionCaption, 400, true)) return;
-    } else if (!IsSupportedStellariumVersion(uStellariumVersion)) {
-        if (!AnsweredYes(UnsupportedVersionMessage(uHTMLfontColour, uStellariumVersion), kVersionCaption, 450, true))
+    Globals.uStellariumVersion = GetStellariumVersionFromINI(Globals.uPathFilenameStellariumConfigFileIni);
+    if (Globals.uStellariumVersion == sUNKNOWN) {
+        if (!AnsweredYes(UnknownVersionMessage(Globals.uHTMLfontColour), kVersionCaption, 400, true)) return;
+    } else if (!IsSupportedStellariumVersion(Globals.uStellariumVersion)) {
+        if (!AnsweredYes(UnsupportedVersionMessage(Globals.uHTMLfontColour, Globals.uStellariumVersion),
+                         kVersionCaption, 450, true))
             return;
     }
 
@@ -91,21 +93,21 @@ void TformMain::btnSetupStellariumClick() {
 
     const TPortsAndKeys commands = PortsAndKeys(*this);
     if (FirstPortKeyMismatch(commands) >= 0 &&
-        !AnsweredYes(PortKeyConsistencyMessage(uHTMLfontColour, commands), L"Slew port number/Key number consistency",
-                     400, false)) {
+        !AnsweredYes(PortKeyConsistencyMessage(Globals.uHTMLfontColour, commands),
+                     L"Slew port number/Key number consistency", 400, false)) {
         Invalidate();
         return;
     }
 
-    if (uPathStellariumConfig.empty()) uPathStellariumConfig = ::GetStellariumConfigPath();
-    std::wstring sConfigFile = tk::fs::JoinPath(uPathStellariumConfig, sCONFIG_FILENAME);
+    if (Globals.uPathStellariumConfig.empty()) Globals.uPathStellariumConfig = ::GetStellariumConfigPath();
+    std::wstring sConfigFile = tk::fs::JoinPath(Globals.uPathStellariumConfig, sCONFIG_FILENAME);
     if (!LocateConfigFile(sConfigFile)) return;
 
-    if (!AnsweredYes(UpdateConfirmationMessage(uHTMLfontColour, sConfigFile), kConfigurationCaption, 500, true))
+    if (!AnsweredYes(UpdateConfirmationMessage(Globals.uHTMLfontColour, sConfigFile), kConfigurationCaption, 500, true))
         return;
     // Waits for the user: a Yes by time-out would remove the user's other telescopes.
     const bool lClearJSONsettings =
-        AnsweredYes(ClearTelescopesJsonQuestion(uHTMLfontColour), kConfigurationCaption, 400, true);
+        AnsweredYes(ClearTelescopesJsonQuestion(Globals.uHTMLfontColour), kConfigurationCaption, 400, true);
 
     // Whatever would refuse telescopes.json is asked before config.ini changes, so that a refusal
     // leaves both of Stellarium's files as they were. Their own messages say what is wrong.
@@ -123,16 +125,17 @@ void TformMain::btnSetupStellariumClick() {
     CreateJSONSynchSettings();
     CreateJSONCancelSettings();
     try {
-        if (!WriteStellariumSettingsToJSON(uPathStellariumConfig)) return;
+        if (!WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig)) return;
     } catch (const std::exception&) {
         Inform(TelescopesJsonNotWrittenMessage(
-                   uHTMLfontColour, TelescopeControlFileName(uPathStellariumConfig, sTELESCOPES_JSON_FILENAME)),
+                   Globals.uHTMLfontColour,
+                   TelescopeControlFileName(Globals.uPathStellariumConfig, sTELESCOPES_JSON_FILENAME)),
                L"telescopes.json Error", 450, true);
         return;
     }
 
     if (IsStellariumRunning())
-        Inform(RestartStellariumWarning(uHTMLfontColour), L"Restart of Stellarium Required", 450);
+        Inform(RestartStellariumWarning(Globals.uHTMLfontColour), L"Restart of Stellarium Required", 450);
     WriteCorvaneSettingsToINI();
     WriteCorvaneOptionsToINI();
     Initialize();

@@ -3,10 +3,10 @@
 #include "stellarium_process/dlg_GetStellariumCmdLine.h"
 
 void TformMain::menuStellariumCommandLineClick() {
-    uStellariumCommandLine =
+    Globals.uStellariumCommandLine =
         dlgCmdLine(Color(), edtMountID.Font().color, L"Command Line",
                    L"Enter command line used to run Stellarium. Or use [...] browse button to locate.:",
-                   uStellariumCommandLine);
+                   Globals.uStellariumCommandLine);
 }
 
 void TformMain::BindCmdLineAndIniDeletionEvents() {

@@ -28,7 +28,7 @@ bool IsStellariumRunning() {
 
 void TformMain::RunStellarium() {
     if (IsStellariumRunning()) return;
-    const TStellariumCommand cmd = ParseStellariumCommandLine(uStellariumCommandLine);
+    const TStellariumCommand cmd = ParseStellariumCommandLine(Globals.uStellariumCommandLine);
     tk::GetPlatform().DebugOutput(L"RunStellarium:sCmd=<" + cmd.program + L"> sParams=<" + cmd.params +
                                   L"> sPath=<" + cmd.folder + L">");
     // An empty program is not handed to the shell, which might open a folder instead of failing.
@@ -40,7 +40,7 @@ void TformMain::RunStellarium() {
 
 void GiveStellariumFocus() {
     ProcessApi& api = GetProcessApi();
-    H = api.FindTopWindowByTitle(L"Stellarium " + uStellariumVersion);
+    H = api.FindTopWindowByTitle(L"Stellarium " + Globals.uStellariumVersion);
     if (!H) return;
     // Maximising first makes the window active; restoring then gives it back its normal size.
     api.BringToTop(H);

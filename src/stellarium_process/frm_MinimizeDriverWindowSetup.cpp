@@ -67,19 +67,19 @@ TfrmMinimizeDriverWindowSetup::TfrmMinimizeDriverWindowSetup() : tk::Form(L"frmM
 }
 
 void TfrmMinimizeDriverWindowSetup::FormShow() {
-    HtmlViewer1.LoadFromString(uHTMLfontColour + kHelpText + L"</font>");
+    HtmlViewer1.LoadFromString(Globals.uHTMLfontColour + kHelpText + L"</font>");
 
-    SetColor(uCurrentBackgroundColour);
-    HtmlViewer1.defaultBackground = uCurrentPanelColour;
-    HtmlViewer1.SetColor(uCurrentPanelColour);
+    SetColor(Globals.uCurrentBackgroundColour);
+    HtmlViewer1.defaultBackground = Globals.uCurrentPanelColour;
+    HtmlViewer1.SetColor(Globals.uCurrentPanelColour);
     for (tk::GradientButton* b : {&btnTestMinimize, &btnTestShow, &btnClose})
-        dialogs::SetFlatButtonColours(*b, uCurrentBackgroundColour, uCurrentFontColour);
+        dialogs::SetFlatButtonColours(*b, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
     // The word fields keep the custom scheme's colours whichever scheme is in use.
     for (tk::Control* c : std::initializer_list<tk::Control*>{&labWordOne, &labWordTwo, &edtWordOne, &edtWordTwo})
         dialogs::SetCustomColours(*c);
 
-    edtWordOne.SetText(uWordOne);
-    edtWordTwo.SetText(uWordTwo);
+    edtWordOne.SetText(Globals.uWordOne);
+    edtWordTwo.SetText(Globals.uWordTwo);
 }
 
 void TfrmMinimizeDriverWindowSetup::btnTestMinimizeClick() {
@@ -91,8 +91,8 @@ void TfrmMinimizeDriverWindowSetup::btnTestShowClick() {
 }
 
 void TfrmMinimizeDriverWindowSetup::btnCloseClick() {
-    uWordOne = edtWordOne.Text();
-    uWordTwo = edtWordTwo.Text();
+    Globals.uWordOne = edtWordOne.Text();
+    Globals.uWordTwo = edtWordTwo.Text();
     Close();
 }
 

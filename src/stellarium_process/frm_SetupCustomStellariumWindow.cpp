@@ -121,24 +121,24 @@ TfrmSetupCustomStellariumWindow::TfrmSetupCustomStellariumWindow() : tk::Form(L"
 }
 
 void TfrmSetupCustomStellariumWindow::FormShow() {
-    HtmlViewer1.LoadFromString(uHTMLfontColour + kHelpText + L"</font>");
+    HtmlViewer1.LoadFromString(Globals.uHTMLfontColour + kHelpText + L"</font>");
 
-    SetColor(uCurrentBackgroundColour);
-    HtmlViewer1.defaultBackground = uCurrentPanelColour;
-    HtmlViewer1.SetColor(uCurrentPanelColour);
+    SetColor(Globals.uCurrentBackgroundColour);
+    HtmlViewer1.defaultBackground = Globals.uCurrentPanelColour;
+    HtmlViewer1.SetColor(Globals.uCurrentPanelColour);
     for (tk::GradientButton* b : {&btnCancel, &btnSave})
-        dialogs::SetFlatButtonColours(*b, uCurrentBackgroundColour, uCurrentFontColour);
+        dialogs::SetFlatButtonColours(*b, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
     for (tk::Control* c : std::initializer_list<tk::Control*>{
              &lisWindowSize, &labWindowSize, &labScreen_num, &labScreen_x, &labScreen_y, &labScreen_w, &labScreen_h,
              &edtScreen_num, &edtScreen_x, &edtScreen_y, &edtScreen_w, &edtScreen_h})
         dialogs::SetCustomColours(*c);
 
-    edtScreen_num.SetText(std::to_wstring(uStellariumCustom_screen));
-    edtScreen_x.SetText(std::to_wstring(uStellariumCustom_x));
-    edtScreen_y.SetText(std::to_wstring(uStellariumCustom_y));
-    edtScreen_w.SetText(std::to_wstring(uStellariumCustom_w));
-    edtScreen_h.SetText(std::to_wstring(uStellariumCustom_h));
-    lisWindowSize.SetItemIndex(uWindowSizeIndex);
+    edtScreen_num.SetText(std::to_wstring(Globals.uStellariumCustom_screen));
+    edtScreen_x.SetText(std::to_wstring(Globals.uStellariumCustom_x));
+    edtScreen_y.SetText(std::to_wstring(Globals.uStellariumCustom_y));
+    edtScreen_w.SetText(std::to_wstring(Globals.uStellariumCustom_w));
+    edtScreen_h.SetText(std::to_wstring(Globals.uStellariumCustom_h));
+    lisWindowSize.SetItemIndex(Globals.uWindowSizeIndex);
 }
 
 void TfrmSetupCustomStellariumWindow::btnSaveClick() {
@@ -159,14 +159,14 @@ int SetupStellariumSizeAndPosition() {
     // Without a window layer there is nothing to show: as a Cancel.
     const int result = tk::Application::Instance().runner ? d.ShowModal() : tk::mrCancel;
     if (result != tk::mrOk) return result;
-    uStellariumCustom_screen = d.saved.screen;
-    uStellariumCustom_x = d.saved.x;
-    uStellariumCustom_y = d.saved.y;
-    uStellariumCustom_w = d.saved.w;
-    uStellariumCustom_h = d.saved.h;
+    Globals.uStellariumCustom_screen = d.saved.screen;
+    Globals.uStellariumCustom_x = d.saved.x;
+    Globals.uStellariumCustom_y = d.saved.y;
+    Globals.uStellariumCustom_w = d.saved.w;
+    Globals.uStellariumCustom_h = d.saved.h;
     if (d.lisWindowSize.ItemIndex() >= 0) {
-        uWindowSizeIndex = d.lisWindowSize.ItemIndex();
-        uStellariumCustom_WinSize = d.lisWindowSize.Text();
+        Globals.uWindowSizeIndex = d.lisWindowSize.ItemIndex();
+        Globals.uStellariumCustom_WinSize = d.lisWindowSize.Text();
     }
     return result;
 }

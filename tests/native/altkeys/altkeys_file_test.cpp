@@ -156,7 +156,7 @@ TEST_F(AltKeysFileTest, UnreadableFileIsReportedAndLeftAlone) {
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    uHTMLfontColour = L"<Font Color=Black>";
+    Globals.uHTMLfontColour = L"<Font Color=Black>";
     LoadStrWithCommentsRemoved(list_, file_);
     close(fd);
 

@@ -79,7 +79,7 @@ TEST_F(AltKeysFormTest, FirstShowWritesTheDefaultsFillsTheListsAndSizesTheWindow
 
     std::string bytes;
     ASSERT_TRUE(tk::fs::ReadFileBytes(CodeFile(), bytes)) << "the defaults were written";
-    EXPECT_EQ(uPathFilenameAltKeysTxt, CodeFile());
+    EXPECT_EQ(Globals.uPathFilenameAltKeysTxt, CodeFile());
     EXPECT_EQ(f.cmbCancelAltKey.Items(), (std::vector<std::wstring>{L"Num Enter", L"+ key", L"Zero key", L"F8 key",
                                                                    L"F9 key", L"Unshifted ~"}));
     // Without a settings file Stellarium manages the alternate keys: their group is hidden.
@@ -148,7 +148,7 @@ TEST_F(AltKeysFormTest, ManagedByStellariumTwiceUnchecksEveryTimeAndLaysOutOnce)
     EXPECT_EQ(f.grpPortNumbers.Left(), 50) << "no second move to the right";
     EXPECT_EQ(f.Width(), 469);
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].msg, uHTMLfontColour + L"This option is already enabled." + L"</font>");
+    EXPECT_EQ(messages.shown[1].msg, Globals.uHTMLfontColour + L"This option is already enabled." + L"</font>");
 
     for (const MsgDlgRequest& m : messages.shown) {
         EXPECT_EQ(m.caption, L"Alternate Keys management");
@@ -173,13 +173,13 @@ TEST_F(AltKeysFormTest, BackToTheProgramShowsTheGroupWithItsBoxesStillUnchecked)
     EXPECT_EQ(f.Width(), 626);
     for (const tk::CheckBox* use : AltUseBoxes(f)) EXPECT_FALSE(use->Checked()) << use->Name();
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].msg, uHTMLfontColour +
+    EXPECT_EQ(messages.shown[1].msg, Globals.uHTMLfontColour +
                                          L"You can now select from the possible alternate keys that can be managed "
                                          L"by Corvane." +
                                          L"</font>");
 
     f.mnuAltKeysManagedByCorvane.onClick();
-    EXPECT_EQ(messages.shown.back().msg, uHTMLfontColour + L"This option is already enabled." + L"</font>");
+    EXPECT_EQ(messages.shown.back().msg, Globals.uHTMLfontColour + L"This option is already enabled." + L"</font>");
     EXPECT_EQ(f.grpAltKeys.Left(), 309);
 }
 
@@ -191,7 +191,8 @@ TEST_F(AltKeysFormTest, AboutAlternateKeysIsAReportWithoutBeep) {
     EXPECT_EQ(m.caption, L"Alternate Keys management");
     EXPECT_EQ(m.width, 320);
     EXPECT_EQ(m.options, dlBUTTON_OK + dlNO_BEEP);
-    EXPECT_EQ(m.msg.rfind(uHTMLfontColour + L"Stellarium has a feature that allows assignment of various shortcut", 0),
+    EXPECT_EQ(m.msg.rfind(
+                  Globals.uHTMLfontColour + L"Stellarium has a feature that allows assignment of various shortcut", 0),
               0u);
     EXPECT_NE(m.msg.find(L"either Crtl+1 or F9 will initiate the slew.<br><br>"), std::wstring::npos);
     EXPECT_NE(m.msg.find(L"options.  Just remember to stop/start Stellarium and Corvane after all changes have been "

@@ -98,13 +98,13 @@ private:
 class BridgeTest : public ::testing::Test, public BridgeOutside {
 protected:
     void SetUp() override {
-        uBeepEnabled = true;
-        uHTMLfontColour = L"<font color=black>";
-        uCurrentBackgroundColour = 0x123456;
-        uCurrentFontColour = 0x0000FF;
-        uStellariumVersion = L"0.15.1";
-        uWordOne = L"fake";
-        uWordTwo = L"";
+        Globals.uBeepEnabled = true;
+        Globals.uHTMLfontColour = L"<font color=black>";
+        Globals.uCurrentBackgroundColour = 0x123456;
+        Globals.uCurrentFontColour = 0x0000FF;
+        Globals.uStellariumVersion = L"0.15.1";
+        Globals.uWordOne = L"fake";
+        Globals.uWordTwo = L"";
         processes.windows = {{kStellariumWindow, L"Stellarium 0.15.1"}, {kDriverWindow, L"Fake Telescope Driver"}};
 
         form = std::make_unique<TformMain>();
@@ -126,7 +126,7 @@ protected:
         form.reset();
         delete AscomTelescope;
         AscomTelescope = nullptr;
-        uBeepEnabled = false;
+        Globals.uBeepEnabled = false;
     }
 
     TformMain& f() { return *form; }

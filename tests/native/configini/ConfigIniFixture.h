@@ -59,14 +59,14 @@ protected:
         ASSERT_TRUE(temp_.Made());
         root_ = temp_.Native();
         configFile = Utf8ToWide(root_) + L"\\config.ini";
-        uPathFilenameStellariumConfigFileIni = configFile;
-        uStellariumCustom_WinSize = L"Maximized";
-        uWindowSizeIndex = 0;
-        uStellariumCustom_screen = 0;
-        uStellariumCustom_x = 0;
-        uStellariumCustom_y = 0;
-        uStellariumCustom_w = 800;
-        uStellariumCustom_h = 600;
+        Globals.uPathFilenameStellariumConfigFileIni = configFile;
+        Globals.uStellariumCustom_WinSize = L"Maximized";
+        Globals.uWindowSizeIndex = 0;
+        Globals.uStellariumCustom_screen = 0;
+        Globals.uStellariumCustom_x = 0;
+        Globals.uStellariumCustom_y = 0;
+        Globals.uStellariumCustom_w = 800;
+        Globals.uStellariumCustom_h = 600;
     }
     void TearDown() override {
         tk::fs::SetBeforeReplaceHook(nullptr);

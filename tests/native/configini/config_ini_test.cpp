@@ -92,8 +92,8 @@ TEST_F(ConfigIniTest, MissingFolderOrFileIsReportedAndEndsTheProgram) {
         messages.shown.clear();
         app.ResetTerminated();
 
-        uPathStellariumConfig = GetStellariumConfigPath();
-        EXPECT_EQ(uPathStellariumConfig, c.folder ? roaming + L"\\Stellarium" : L"") << c.name;
+        Globals.uPathStellariumConfig = GetStellariumConfigPath();
+        EXPECT_EQ(Globals.uPathStellariumConfig, c.folder ? roaming + L"\\Stellarium" : L"") << c.name;
         if (c.folder) {
             EXPECT_EQ(GetStellariumIniName(), roaming + L"\\Stellarium\\Config.ini") << c.name;
         }
@@ -155,12 +155,12 @@ TEST_F(ConfigIniTest, WriterWritesItsRowsInOrder) {
     f.cmbCancelAltKey.SetItemIndex(1);
     f.mnuUseDefaultSolarHourKeys.SetChecked(false);
     f.mnuUseSolarHourKeysTo258.SetChecked(true);
-    uStellariumCustom_WinSize = L"custom";
-    uStellariumCustom_screen = 1;
-    uStellariumCustom_x = 10;
-    uStellariumCustom_y = 20;
-    uStellariumCustom_w = 1024;
-    uStellariumCustom_h = 700;
+    Globals.uStellariumCustom_WinSize = L"custom";
+    Globals.uStellariumCustom_screen = 1;
+    Globals.uStellariumCustom_x = 10;
+    Globals.uStellariumCustom_y = 20;
+    Globals.uStellariumCustom_w = 1024;
+    Globals.uStellariumCustom_h = 700;
     Put("[main]\nversion = 0.22.2\n");
 
     ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile));
@@ -173,7 +173,7 @@ TEST_F(ConfigIniTest, WriterWritesItsRowsInOrder) {
               "actionMove_Telescope_To_Selection_5=Ctrl+5 +\n"
               "actionAdd_Solar_Hour=8\nactionReturn_To_Current_Time=5\nactionSubtract_Solar_Hour=2\n");
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(uPathStellariumConfig, Utf8ToWide(root_)) << "kept without a trailing backslash";
+    EXPECT_EQ(Globals.uPathStellariumConfig, Utf8ToWide(root_)) << "kept without a trailing backslash";
 }
 
 TEST_F(ConfigIniTest, WriterKeepsEveryByteItDoesNotWrite) {
@@ -218,7 +218,7 @@ TEST_F(ConfigIniTest, WindowChoiceDecidesTheVideoKeys) {
     const std::string oldVideo = kStellariumConfig.substr(kStellariumConfig.find("[video]\n") + 8);
     for (const auto& c : cases) {
         Put(kStellariumConfig);
-        uStellariumCustom_WinSize = c.choice;
+        Globals.uStellariumCustom_WinSize = c.choice;
         ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile)) << c.choice;
         const std::string after = Get();
         const size_t video = after.find("[video]\n") + 8;

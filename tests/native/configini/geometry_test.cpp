@@ -49,13 +49,13 @@ class GeometryDialogTest : public ConfigIniTest {
 protected:
     void SetUp() override {
         ConfigIniTest::SetUp();
-        uStellariumCustom_WinSize = L"1024x768";
-        uWindowSizeIndex = 3;
-        uStellariumCustom_screen = 1;
-        uStellariumCustom_x = 10;
-        uStellariumCustom_y = 20;
-        uStellariumCustom_w = 1000;
-        uStellariumCustom_h = 700;
+        Globals.uStellariumCustom_WinSize = L"1024x768";
+        Globals.uWindowSizeIndex = 3;
+        Globals.uStellariumCustom_screen = 1;
+        Globals.uStellariumCustom_x = 10;
+        Globals.uStellariumCustom_y = 20;
+        Globals.uStellariumCustom_w = 1000;
+        Globals.uStellariumCustom_h = 700;
     }
     // Runs the menu item with one scripted action on the shown dialog.
     void Run(TformMain& f, std::function<void(TfrmSetupCustomStellariumWindow&)> action) {
@@ -64,8 +64,8 @@ protected:
         EXPECT_EQ(frmSetupCustomStellariumWindow, nullptr) << "released";
     }
     std::array<int, 5> Stored() const {
-        return {uStellariumCustom_screen, uStellariumCustom_x, uStellariumCustom_y, uStellariumCustom_w,
-                uStellariumCustom_h};
+        return {Globals.uStellariumCustom_screen, Globals.uStellariumCustom_x, Globals.uStellariumCustom_y,
+                Globals.uStellariumCustom_w, Globals.uStellariumCustom_h};
     }
     support::FakeFormRunner runner;
 
@@ -91,8 +91,8 @@ TEST_F(GeometryDialogTest, ShowFillsTheStoredValuesAndSaveStoresTheNewOnes) {
         d.btnSave.Click();
     });
     EXPECT_EQ(Stored(), (std::array<int, 5>{1, 10, 20, 800, 480}));
-    EXPECT_EQ(uWindowSizeIndex, 0);
-    EXPECT_EQ(uStellariumCustom_WinSize, L"maximized");
+    EXPECT_EQ(Globals.uWindowSizeIndex, 0);
+    EXPECT_EQ(Globals.uStellariumCustom_WinSize, L"maximized");
     EXPECT_TRUE(f.labUpdateStellariumNeeded.Visible());
 }
 
@@ -117,7 +117,7 @@ TEST_F(GeometryDialogTest, ABadValueStoresNothingAndKeepsTheDialogOpen) {
         EXPECT_EQ(d.ModalResult(), 0) << "still open";
     });
     EXPECT_EQ(Stored(), (std::array<int, 5>{1, 10, 20, 1000, 700}));
-    EXPECT_EQ(uStellariumCustom_WinSize, L"1024x768");
+    EXPECT_EQ(Globals.uStellariumCustom_WinSize, L"1024x768");
     EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, L"Setup Custom Stellarium Window");
@@ -135,13 +135,13 @@ TEST_F(GeometryDialogTest, CancelStoresNothingAndNoChoiceKeepsTheStoredOne) {
     EXPECT_EQ(Stored(), (std::array<int, 5>{1, 10, 20, 1000, 700}));
     EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible());
 
-    uWindowSizeIndex = 12;
+    Globals.uWindowSizeIndex = 12;
     Run(f, [](TfrmSetupCustomStellariumWindow& d) {
         EXPECT_EQ(d.lisWindowSize.ItemIndex(), -1);
         d.btnSave.Click();
     });
-    EXPECT_EQ(uWindowSizeIndex, 12);
-    EXPECT_EQ(uStellariumCustom_WinSize, L"1024x768");
+    EXPECT_EQ(Globals.uWindowSizeIndex, 12);
+    EXPECT_EQ(Globals.uStellariumCustom_WinSize, L"1024x768");
     EXPECT_TRUE(f.labUpdateStellariumNeeded.Visible()) << "Save with unchanged values still asks for the update";
 
     f.labUpdateStellariumNeeded.SetVisible(false);

@@ -26,9 +26,9 @@ protected:
         root_ = temp_.Native();
         // The system gives the folder with a trailing backslash in this fake, as some lookups do.
         platform_.specialFolders[CSIDL_APPDATA] = Utf8ToWide(root_) + L"\\";
-        uCurrentBackgroundColour = 77;
-        uCustomBackgroundColour = 66;
-        uFormHeight = uFormWidth = uFormLeft = uFormTop = -1;
+        Globals.uCurrentBackgroundColour = 77;
+        Globals.uCustomBackgroundColour = 66;
+        Globals.uFormHeight = Globals.uFormWidth = Globals.uFormLeft = Globals.uFormTop = -1;
     }
     void TearDown() override { temp_.Clear(); }
     std::wstring StellariumFolder() const { return Utf8ToWide(root_) + L"\\Stellarium"; }
@@ -103,20 +103,20 @@ TEST_F(DatamoduleTest, CreationReadsTheColourChoiceEarly) {
         else
             MakeStellariumFolder();
         TdmDatamodule dm;
-        EXPECT_EQ(uCurrentBackgroundColour, c.current);
-        EXPECT_EQ(uCustomBackgroundColour, c.custom);
-        EXPECT_EQ(uFormHeight, 500);
-        EXPECT_EQ(uFormWidth, 500);
-        EXPECT_EQ(uFormLeft, 0);
-        EXPECT_EQ(uFormTop, 0);
+        EXPECT_EQ(Globals.uCurrentBackgroundColour, c.current);
+        EXPECT_EQ(Globals.uCustomBackgroundColour, c.custom);
+        EXPECT_EQ(Globals.uFormHeight, 500);
+        EXPECT_EQ(Globals.uFormWidth, 500);
+        EXPECT_EQ(Globals.uFormLeft, 0);
+        EXPECT_EQ(Globals.uFormTop, 0);
     }
 }
 
 TEST_F(DatamoduleTest, CreationWithoutStellariumFolderUsesBlack) {
     TdmDatamodule dm;
-    EXPECT_EQ(uCurrentBackgroundColour, 0);
-    EXPECT_EQ(uCustomBackgroundColour, 66);
-    EXPECT_EQ(uFormHeight, 500);
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, 0);
+    EXPECT_EQ(Globals.uCustomBackgroundColour, 66);
+    EXPECT_EQ(Globals.uFormHeight, 500);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mainform_test::ResetProgramWideVariables();
-        uHTMLfontColour = L"<font color=red>";
-        uPathStellariumConfig = folder.Path();
+        Globals.uHTMLfontColour = L"<font color=red>";
+        Globals.uPathStellariumConfig = folder.Path();
         oldEngine_ = tk::SetSocketEngine(&sockets_);
         form = std::make_unique<TformMain>();
         // As the update leaves the window: slew on Ctrl+1 with F8, default solar-hour keys.
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         form.reset();
         tk::SetSocketEngine(oldEngine_);
-        uPathStellariumConfig.clear();
+        Globals.uPathStellariumConfig.clear();
     }
     bool Banner() const { return form->labUpdateStellariumNeeded.Visible(); }
     // telescopes.json as the update writes it from the window's settings: its checks find nothing.
@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(WriteTelescopesJson(folder.Path(), *js));
         form->labUpdateStellariumNeeded.SetVisible(false);
     }
-    std::wstring Wrapped(const std::wstring& text) const { return uHTMLfontColour + text + L"</font>"; }
+    std::wstring Wrapped(const std::wstring& text) const { return Globals.uHTMLfontColour + text + L"</font>"; }
 
     StellariumFolder folder;
     support::FakePlatform platform;

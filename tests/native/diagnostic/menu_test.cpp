@@ -48,14 +48,14 @@ TEST_F(DiagnosticMenu, FindingsShowTheReportAndTheBannerDespiteHideUpdateMessage
 }
 
 TEST_F(DiagnosticMenu, MissingFolderKeepsTheBannerAsItWas) {
-    uPathStellariumConfig = folder.Path() + L"\\gone";
+    Globals.uPathStellariumConfig = folder.Path() + L"\\gone";
     for (bool shown : {false, true}) {
         form->labUpdateStellariumNeeded.SetVisible(shown);
         messages.shown.clear();
         form->mnuDiagnosticClick();
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].msg,
-                  Wrapped(L"<br>Cannot find path: " + uPathStellariumConfig +
+                  Wrapped(L"<br>Cannot find path: " + Globals.uPathStellariumConfig +
                           L"<br>Perhaps you have not run Stellarium at least once before starting Corvane?"));
         EXPECT_EQ(messages.shown[0].width, 550);
         EXPECT_EQ(Banner(), shown);

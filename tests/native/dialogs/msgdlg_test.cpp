@@ -49,7 +49,7 @@ class MsgDlg : public ::testing::Test {
 protected:
     HeadlessWindowLayer layer;
     THtmlHeightMeasurer oldMeasurer;
-    int savedTimeout = uMsgDlgTimeout;
+    int savedTimeout = Globals.uMsgDlgTimeout;
     Snapshot seen;
     int measuredAtWidth = -1;
 
@@ -58,11 +58,11 @@ protected:
             measuredAtWidth = width;
             return kTextHeight;
         });
-        uMsgDlgTimeout = 5000;
+        Globals.uMsgDlgTimeout = 5000;
     }
     void TearDown() override {
         SetMsgHtmlMeasurer(oldMeasurer);
-        uMsgDlgTimeout = savedTimeout;
+        Globals.uMsgDlgTimeout = savedTimeout;
         EXPECT_EQ(frmJlMsgHTML, nullptr) << "the window is released after every call";
     }
 
@@ -169,7 +169,7 @@ TEST_F(MsgDlg, TimeOutRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.timeout << (c.useTimer ? " timer" : " no timer"));
-        uMsgDlgTimeout = c.timeout;
+        Globals.uMsgDlgTimeout = c.timeout;
         // One tick of the timer; when it is not running the user closes the box.
         const int answer = Show(
             dlBUTTON_YES | dlBUTTON_NO, 400, dlBUTTON_YES,
@@ -178,7 +178,7 @@ TEST_F(MsgDlg, TimeOutRules) {
                 if (!f.Timer1.Enabled() && f.Visible()) f.Close();
             },
             c.useTimer);
-        EXPECT_EQ(uMsgDlgTimeout, c.raisedTo);
+        EXPECT_EQ(Globals.uMsgDlgTimeout, c.raisedTo);
         EXPECT_EQ(seen.timerInterval, c.raisedTo);
         EXPECT_EQ(seen.timerEnabled, c.times_out);
         EXPECT_EQ(answer, c.times_out ? dlBUTTON_YES : 0);
@@ -403,7 +403,7 @@ TEST(MsgDlgWithoutWindowLayer, AnswersTheDefaultOrAsksTheBackend) {
         EXPECT_EQ(MsgQuestionNoTimer(L"Sure?", L"Exit", 450), 4);
     }
     ASSERT_EQ(backend.shown.size(), 1u);
-    EXPECT_EQ(backend.shown[0].msg, uHTMLfontColour + L"Sure?</font>");
+    EXPECT_EQ(backend.shown[0].msg, Globals.uHTMLfontColour + L"Sure?</font>");
     EXPECT_EQ(backend.shown[0].options, 6);
     EXPECT_EQ(backend.shown[0].defaultOption, 2);
     EXPECT_FALSE(backend.shown[0].useTimer);

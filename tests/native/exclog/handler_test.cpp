@@ -27,7 +27,7 @@ protected:
     // The main window after its first show found Stellarium's folder, both timers running.
     TformMain& Running() {
         TformMain& f = Make();
-        uPathStellariumConfig = folder.Path();
+        Globals.uPathStellariumConfig = folder.Path();
         f.Timer1.SetEnabled(true);
         f.Timer2.SetEnabled(true);
         return f;
@@ -100,7 +100,7 @@ TEST_F(HandlerTest, AnyAnswerButNoStopsTheTimersShowsTheNoteAndEnds) {
 
 TEST_F(HandlerTest, ALogThatCannotBeWrittenStillLeadsToTheQuestion) {
     TformMain& f = Running();
-    uPathStellariumConfig = folder.Path() + L"\\gone";
+    Globals.uPathStellariumConfig = folder.Path() + L"\\gone";
     log.dialogAnswer = tk::mrNo;
     EXPECT_NO_THROW(f.JclExceptionHandler(&f, ERangeError(L"Range check error")));
 

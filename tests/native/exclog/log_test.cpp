@@ -11,10 +11,10 @@ protected:
         exclog::ClearRaisedFrames();
         oldPlatform_ = tk::SetPlatform(&AtLogTime(platform));
         oldSymboliser_ = exclog::SetSymboliser(&symbols);
-        uPathStellariumConfig = folder.Path();
+        Globals.uPathStellariumConfig = folder.Path();
     }
     void TearDown() override {
-        uPathStellariumConfig.clear();
+        Globals.uPathStellariumConfig.clear();
         exclog::SetSymboliser(oldSymboliser_);
         tk::SetPlatform(oldPlatform_);
         exclog::ClearRaisedFrames();
@@ -127,7 +127,7 @@ TEST_F(LogTest, NoStackRecordedGivesLineOneOnly) {
 }
 
 TEST_F(LogTest, AnUnwritableLogIsGivenUpQuietly) {
-    uPathStellariumConfig = folder.Path() + L"\\no such folder";
+    Globals.uPathStellariumConfig = folder.Path() + L"\\no such folder";
     std::wstring name;
     EXPECT_NO_THROW(LogException(ERangeError(L"lost"), name, true));
     EXPECT_EQ(name, folder.Path() + L"\\no such folder\\Cvane_debug20161226-2107.txt");

@@ -46,18 +46,18 @@ inline Painter PainterOf(const tk::MenuItem& item, const TformMain& form, Record
 }
 
 inline void ResetProgramWideVariables() {
-    uCustomPanelColour = 0;
-    uCustomBackgroundColour = 0;
-    uCustomFontColour = 0;
-    uCurrentBackgroundColour = 0;
-    uCurrentFontColour = 0;
-    uHTMLfontColour = L"<Font Color=Black>";
-    uActualVersion.clear();
-    uPathStellariumConfig.clear();
-    uFormLeft = uFormTop = 0;
-    uFormHeight = uFormWidth = 0;
-    uFormIsMinimized = false;
-    uCorvaneINIfileHasBeenDeleted = false;
+    Globals.uCustomPanelColour = 0;
+    Globals.uCustomBackgroundColour = 0;
+    Globals.uCustomFontColour = 0;
+    Globals.uCurrentBackgroundColour = 0;
+    Globals.uCurrentFontColour = 0;
+    Globals.uHTMLfontColour = L"<Font Color=Black>";
+    Globals.uActualVersion.clear();
+    Globals.uPathStellariumConfig.clear();
+    Globals.uFormLeft = Globals.uFormTop = 0;
+    Globals.uFormHeight = Globals.uFormWidth = 0;
+    Globals.uFormIsMinimized = false;
+    Globals.uCorvaneINIfileHasBeenDeleted = false;
 }
 
 class MainFormTest : public ::testing::Test {
@@ -66,7 +66,7 @@ protected:
         ResetProgramWideVariables();
         // An exception that reaches the application-wide handler writes its log into Stellarium's
         // folder: keep it inside a folder of the test's own.
-        uPathStellariumConfig = logDir_.Path();
+        Globals.uPathStellariumConfig = logDir_.Path();
         platform.hostName = L"obs-pc";
         // Tests here swap engines under open listeners (a close that fails).
         sockets.listenersHoldPorts = false;

@@ -65,9 +65,9 @@ TEST_F(MainFormTest, SchemeCommandsSetMarksVariablesAndTheWindow) {
         TformMain& f = Make();
         MenuRefreshCounter refreshes(f.MainMenu1);
         f.MainMenu1.SetPeer(&refreshes);
-        uCustomPanelColour = 0x11;
-        uCustomBackgroundColour = 0x22;
-        uCustomFontColour = 0x33;
+        Globals.uCustomPanelColour = 0x11;
+        Globals.uCustomBackgroundColour = 0x22;
+        Globals.uCustomFontColour = 0x33;
         f.mnuUseDefaultColours.SetChecked(!c.defaultMarked);
         f.mnuUseCustomColours.SetChecked(c.defaultMarked);
 
@@ -75,12 +75,12 @@ TEST_F(MainFormTest, SchemeCommandsSetMarksVariablesAndTheWindow) {
 
         EXPECT_EQ(f.mnuUseDefaultColours.Checked(), c.defaultMarked);
         EXPECT_EQ(f.mnuUseCustomColours.Checked(), !c.defaultMarked);
-        EXPECT_EQ(uCurrentBackgroundColour, c.currentBackground);
-        EXPECT_EQ(uCurrentFontColour, c.currentFont);
-        EXPECT_EQ(uCustomPanelColour, c.customPanel);
-        EXPECT_EQ(uCustomBackgroundColour, c.customBackground);
-        EXPECT_EQ(uCustomFontColour, c.customFont);
-        EXPECT_EQ(uHTMLfontColour, c.tag);
+        EXPECT_EQ(Globals.uCurrentBackgroundColour, c.currentBackground);
+        EXPECT_EQ(Globals.uCurrentFontColour, c.currentFont);
+        EXPECT_EQ(Globals.uCustomPanelColour, c.customPanel);
+        EXPECT_EQ(Globals.uCustomBackgroundColour, c.customBackground);
+        EXPECT_EQ(Globals.uCustomFontColour, c.customFont);
+        EXPECT_EQ(Globals.uHTMLfontColour, c.tag);
         EXPECT_EQ(f.Color(), c.currentBackground);
         EXPECT_EQ(f.Font().color, c.currentFont);
         EXPECT_EQ(f.grpStartStellarium.Font().color, c.groupStartCaption);
@@ -118,8 +118,8 @@ TEST_F(MainFormTest, SetColorsReachesEveryListedControlAndThoseThatFollowTheWind
     EXPECT_EQ(f.grpStartStellarium.Font().color, 0x0A0B0C);
     EXPECT_EQ(f.HtmlCredit2.defaultBackground, 0x010203);
     EXPECT_EQ(f.Panel2.Color(), clBlack) << "the conditions view stays black";
-    EXPECT_EQ(uHTMLfontColour, L"<font color=white>");
-    EXPECT_EQ(uCurrentBackgroundColour, 0) << "SetColors changes no current colour";
+    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=white>");
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, 0) << "SetColors changes no current colour";
 }
 
 TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed) {
@@ -133,26 +133,26 @@ TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed)
         return confirm;
     };
     f.mnuUseDefaultColoursClick();
-    uCustomPanelColour = 0x11;
-    uCustomBackgroundColour = 0x22;
-    uCustomFontColour = 0x33;
+    Globals.uCustomPanelColour = 0x11;
+    Globals.uCustomBackgroundColour = 0x22;
+    Globals.uCustomFontColour = 0x33;
 
     // A font choice while the default scheme is checked.
     f.mnuSetCustomFontColorClick();
-    EXPECT_EQ(uCustomFontColour, clBlue);
-    EXPECT_EQ(uCurrentFontColour, clBlue);
-    EXPECT_EQ(uCurrentBackgroundColour, 1) << "the menu keeps the default background";
+    EXPECT_EQ(Globals.uCustomFontColour, clBlue);
+    EXPECT_EQ(Globals.uCurrentFontColour, clBlue);
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, 1) << "the menu keeps the default background";
     EXPECT_EQ(f.Color(), 0x22) << "the window shows the custom background";
     EXPECT_EQ(f.Font().color, clBlue);
-    EXPECT_EQ(uHTMLfontColour, L"<font color=white>") << "pure blue is not one of the tagged colours";
+    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=white>") << "pure blue is not one of the tagged colours";
     EXPECT_TRUE(f.mnuUseDefaultColours.Checked());
     EXPECT_FALSE(f.mnuUseCustomColours.Checked());
 
     answer = 0x445566;
     f.mnuSetCustomBackgroundColourClick();
-    EXPECT_EQ(uCustomPanelColour, 0x445566);
-    EXPECT_EQ(uCustomBackgroundColour, 0x445566);
-    EXPECT_EQ(uCurrentBackgroundColour, 0x445566);
+    EXPECT_EQ(Globals.uCustomPanelColour, 0x445566);
+    EXPECT_EQ(Globals.uCustomBackgroundColour, 0x445566);
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, 0x445566);
     EXPECT_EQ(f.grpStartStellarium.Font().color, 0x445566);
     EXPECT_EQ(f.Font().color, clBlue);
 
@@ -161,23 +161,23 @@ TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed)
     f.mnuSetCustomFontColorClick();
     f.mnuSetCustomBackgroundColourClick();
     EXPECT_EQ(runs, 4);
-    EXPECT_EQ(uCustomFontColour, clBlue);
-    EXPECT_EQ(uCustomBackgroundColour, 0x445566);
+    EXPECT_EQ(Globals.uCustomFontColour, clBlue);
+    EXPECT_EQ(Globals.uCustomBackgroundColour, 0x445566);
     EXPECT_EQ(f.Color(), 0x445566) << "a cancelled dialog changes nothing";
 
     // A later "Use Custom Colours" applies the stored custom pair to window, menu and messages.
     f.mnuUseCustomColoursClick();
-    EXPECT_EQ(uCurrentBackgroundColour, 0x445566);
-    EXPECT_EQ(uCurrentFontColour, clBlue);
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, 0x445566);
+    EXPECT_EQ(Globals.uCurrentFontColour, clBlue);
 }
 
 TEST_F(MainFormTest, WithoutAColourDialogThePickersChangeNothing) {
     TformMain& f = Make();
-    uCustomFontColour = 0x33;
+    Globals.uCustomFontColour = 0x33;
     f.mnuSetCustomFontColorClick();
     f.mnuSetCustomBackgroundColourClick();
-    EXPECT_EQ(uCustomFontColour, 0x33);
-    EXPECT_EQ(uCustomBackgroundColour, 0);
+    EXPECT_EQ(Globals.uCustomFontColour, 0x33);
+    EXPECT_EQ(Globals.uCustomBackgroundColour, 0);
 }
 
 TEST_F(MainFormTest, BoldThenRegularLeavesTheTwoGroupCaptionsBold) {

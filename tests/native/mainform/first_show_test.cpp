@@ -99,7 +99,7 @@ TEST_F(FirstShowTest, AFirstStartShowsTheConditionsAndSwitchesStellariumsPluginO
     TformMain& f = Show();
     EXPECT_FALSE(tk::Application::Instance().Terminated());
     EXPECT_EQ(f.Tag(), 1);
-    EXPECT_EQ(uStellariumVersion, L"0.22.2");
+    EXPECT_EQ(Globals.uStellariumVersion, L"0.22.2");
     EXPECT_NE(Read(WideToUtf8(sCONFIG_FILENAME)).find("TelescopeControl= true"), std::string::npos)
         << Read(WideToUtf8(sCONFIG_FILENAME));
     EXPECT_EQ(messages.shown.at(0).caption, L"Restart Stellarium required");
@@ -109,10 +109,10 @@ TEST_F(FirstShowTest, AFirstStartShowsTheConditionsAndSwitchesStellariumsPluginO
     EXPECT_FALSE(f.mnuOptions.Visible());
     EXPECT_EQ(AscomTelescope, nullptr) << "Initialize waits for the acknowledgement";
     EXPECT_TRUE(sockets.opened.empty());
-    EXPECT_EQ(uVersionStoredOnINI, L"2016.12.26.351") << "the version counts as shown";
+    EXPECT_EQ(Globals.uVersionStoredOnINI, L"2016.12.26.351") << "the version counts as shown";
     EXPECT_TRUE(f.rbJNOW.Checked());
-    EXPECT_EQ(uCurrentBackgroundColour, clBlack);
-    EXPECT_EQ(uCurrentFontColour, clRed);
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, clBlack);
+    EXPECT_EQ(Globals.uCurrentFontColour, clRed);
     EXPECT_FALSE(fs::exists(Folder() + "/Corvane.INI")) << "settings are written only at a confirmed close";
 }
 
@@ -151,10 +151,10 @@ TEST_F(FirstShowTest, ANewProgramVersionResetsSomeOptionsAndShowsTheConditionsAg
         EXPECT_TRUE(f.Panel2.Visible()) << stored;
         EXPECT_FALSE(f.cbDontShowThisMessageAgain.Checked());
         EXPECT_TRUE(f.mnuUseCustomColours.Checked());
-        EXPECT_EQ(uCurrentBackgroundColour, clBlack);
-        EXPECT_EQ(uCurrentFontColour, clRed);
-        EXPECT_EQ(uHTMLfontColour, L"<font color=red>");
-        EXPECT_EQ(uVersionStoredOnINI, L"2016.12.26.351");
+        EXPECT_EQ(Globals.uCurrentBackgroundColour, clBlack);
+        EXPECT_EQ(Globals.uCurrentFontColour, clRed);
+        EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=red>");
+        EXPECT_EQ(Globals.uVersionStoredOnINI, L"2016.12.26.351");
         form.reset();
     }
 }

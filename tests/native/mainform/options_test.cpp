@@ -10,7 +10,7 @@ class OptionsTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        uMsgDlgTimeout = 5000;
+        Globals.uMsgDlgTimeout = 5000;
     }
     // The input dialog: types each text and presses OK after each; Cancel when still open.
     void Type(std::vector<std::wstring> typed) {
@@ -67,7 +67,7 @@ TEST_F(OptionsTest, PollRateOutsideTheBoundsKeepsAskingAndCancelChangesNothing) 
 
 TEST_F(OptionsTest, MessageTimeoutExplainsWithoutTimeOutThenAsksWholeSeconds) {
     TformMain& f = Make();
-    uMsgDlgTimeout = 5500;
+    Globals.uMsgDlgTimeout = 5500;
     Type({L"100"});
     f.mnuSetMsgDialogTimeoutClick();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -76,20 +76,20 @@ TEST_F(OptionsTest, MessageTimeoutExplainsWithoutTimeOutThenAsksWholeSeconds) {
     EXPECT_NE(messages.shown[0].msg.find(L"Set timeout value to 100 to disable timeout.</font>"), std::wstring::npos);
     EXPECT_EQ(shownText, L"5");
     EXPECT_EQ(prompt, L"Message timeout interval in secs (3 - 100):");
-    EXPECT_EQ(uMsgDlgTimeout, 100000);
+    EXPECT_EQ(Globals.uMsgDlgTimeout, 100000);
 
     Type({});
     f.mnuSetMsgDialogTimeoutClick();
-    EXPECT_EQ(uMsgDlgTimeout, 100000) << "cancelled";
+    EXPECT_EQ(Globals.uMsgDlgTimeout, 100000) << "cancelled";
 }
 
 TEST_F(OptionsTest, IniNamesAndSwitches) {
     TformMain& f = Make();
-    uPathFilenameStellariumConfigFileIni = L"C:\\S\\config.ini";
-    uPathFileNameCvaneIni = L"C:\\S\\Corvane.INI";
+    Globals.uPathFilenameStellariumConfigFileIni = L"C:\\S\\config.ini";
+    Globals.uPathFileNameCvaneIni = L"C:\\S\\Corvane.INI";
     f.mnuDisplayIniFileName.onClick();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].msg, uHTMLfontColour +
+    EXPECT_EQ(messages.shown[0].msg, Globals.uHTMLfontColour +
                                          L"Stellarium ini file:<br> <b>C:\\S\\config.ini</b><br>Corvane ini file:<br> "
                                          L"<b>C:\\S\\Corvane.INI</font>");
     EXPECT_EQ(messages.shown[0].options, dlBUTTON_OK + dlNO_BEEP);
@@ -102,9 +102,9 @@ TEST_F(OptionsTest, IniNamesAndSwitches) {
     EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible()) << "unchecking does not bring the banner back";
 
     f.mnuDisableSlewBeeps.onClick();
-    EXPECT_FALSE(uBeepEnabled);
+    EXPECT_FALSE(Globals.uBeepEnabled);
     f.mnuDisableSlewBeeps.onClick();
-    EXPECT_TRUE(uBeepEnabled);
+    EXPECT_TRUE(Globals.uBeepEnabled);
 
     for (tk::MenuItem* m : {&f.mnuDisableInitialDiagnostics, &f.mnuAutoConnecttoMount, &f.mnuAutoStartStellarium,
                             &f.mnuAutoCloseStellarium}) {

@@ -24,11 +24,11 @@ TEST_F(ReducedWindowTest, TitleClickReducesToTheUpperRightStripAndASecondClickRe
     TformMain& f = MakeFull();
     f.mnuUpperRightClick();
     f.WMNCLBUTTONDOWN(kCaption);
-    EXPECT_EQ(uFormHeight, 700);
-    EXPECT_EQ(uFormWidth, 600);
-    EXPECT_EQ(uFormTop, 200);
-    EXPECT_EQ(uFormLeft, 300);
-    EXPECT_TRUE(uFormIsMinimized);
+    EXPECT_EQ(Globals.uFormHeight, 700);
+    EXPECT_EQ(Globals.uFormWidth, 600);
+    EXPECT_EQ(Globals.uFormTop, 200);
+    EXPECT_EQ(Globals.uFormLeft, 300);
+    EXPECT_TRUE(Globals.uFormIsMinimized);
     EXPECT_EQ(f.Width(), 520);
     EXPECT_EQ(f.Height(), 40);
     EXPECT_EQ(f.Left(), 1390);
@@ -36,7 +36,7 @@ TEST_F(ReducedWindowTest, TitleClickReducesToTheUpperRightStripAndASecondClickRe
     EXPECT_EQ(f.Caption(), kReduced);
 
     f.WMNCLBUTTONDOWN(kCaption);
-    EXPECT_FALSE(uFormIsMinimized);
+    EXPECT_FALSE(Globals.uFormIsMinimized);
     EXPECT_EQ(f.Width(), 600);
     EXPECT_EQ(f.Height(), 700);
     EXPECT_EQ(f.Left(), 300);
@@ -101,8 +101,8 @@ TEST_F(ReducedWindowTest, TheRestoredWindowIsKeptOnTheScreen) {
         EXPECT_EQ(f.Top(), c.top);
         EXPECT_EQ(f.Width(), 600);
         EXPECT_EQ(f.Height(), 700);
-        EXPECT_EQ(uFormLeft, c.left) << "the place it is shown at is the one remembered";
-        EXPECT_EQ(uFormTop, c.top);
+        EXPECT_EQ(Globals.uFormLeft, c.left) << "the place it is shown at is the one remembered";
+        EXPECT_EQ(Globals.uFormTop, c.top);
         form.reset();
     }
 }
@@ -134,13 +134,13 @@ TEST_F(ReducedWindowTest, PressesThatDoNotReduce) {
 
     // Feature off: any press puts the window at its remembered place first.
     f.mnuEnableMinimizeCvaneWindowOptionsClick();
-    uFormLeft = 12;
-    uFormTop = 34;
+    Globals.uFormLeft = 12;
+    Globals.uFormTop = 34;
     f.WMNCLBUTTONDOWN(kCaption);
     EXPECT_EQ(f.Left(), 12);
     EXPECT_EQ(f.Top(), 34);
     EXPECT_EQ(f.Height(), 700);
-    EXPECT_FALSE(uFormIsMinimized);
+    EXPECT_FALSE(Globals.uFormIsMinimized);
 }
 
 TEST_F(ReducedWindowTest, SizeLimitsApplyToTheFullWindowOnly) {
@@ -149,7 +149,7 @@ TEST_F(ReducedWindowTest, SizeLimitsApplyToTheFullWindowOnly) {
     f.WMGetMinMaxInfo(minW, minH, maxW, maxH);
     EXPECT_EQ(std::vector<int>({minW, minH, maxW, maxH}), std::vector<int>({520, 660, 700, 840}));
 
-    uFormIsMinimized = true;
+    Globals.uFormIsMinimized = true;
     minW = 1, minH = 2, maxW = 3, maxH = 4;
     f.WMGetMinMaxInfo(minW, minH, maxW, maxH);
     EXPECT_EQ(std::vector<int>({minW, minH, maxW, maxH}), std::vector<int>({1, 2, 3, 4}));
@@ -162,8 +162,8 @@ TEST_F(ReducedWindowTest, FormMessagesReachTheHandlers) {
     EXPECT_EQ(f.Height(), 40);
     f.SetBounds(5, 6, 520, 40);
     f.messages.onExitSizeMove();
-    EXPECT_EQ(uFormLeft, 5);
-    EXPECT_EQ(uFormTop, 6);
+    EXPECT_EQ(Globals.uFormLeft, 5);
+    EXPECT_EQ(Globals.uFormTop, 6);
 }
 
 TEST_F(ReducedWindowTest, OptionClicksSetMarksButtonsAndCaption) {
@@ -207,10 +207,10 @@ TEST_F(ReducedWindowTest, OptionClicksSetMarksButtonsAndCaption) {
 
 TEST_F(ReducedWindowTest, AutoReduceWithoutAClickRestoresToTheRememberedSize) {
     TformMain& f = MakeFull();
-    uFormHeight = 660;
-    uFormWidth = 540;
-    uFormLeft = 40;
-    uFormTop = 50;
+    Globals.uFormHeight = 660;
+    Globals.uFormWidth = 540;
+    Globals.uFormLeft = 40;
+    Globals.uFormTop = 50;
     f.PositionMinimizedForm();
     f.WMNCLBUTTONDOWN(kCaption);
     EXPECT_EQ(f.Width(), 540);

@@ -165,7 +165,7 @@ TEST_F(MainFormTest, CreationSetsTitleSizeVersionAndBanner) {
     EXPECT_EQ(f.Caption(), L"Corvane");
     EXPECT_EQ(f.Width(), 550);
     EXPECT_EQ(f.Height(), 670);
-    EXPECT_EQ(uActualVersion, L"2016.12.26.351");
+    EXPECT_EQ(Globals.uActualVersion, L"2016.12.26.351");
     // The close box from the start; the minimise box while the reduced window is off.
     EXPECT_TRUE(f.BorderIcons().systemMenu);
     EXPECT_TRUE(f.BorderIcons().minimize);
@@ -184,14 +184,14 @@ TEST_F(MainFormTest, CreationSetsTitleSizeVersionAndBanner) {
 }
 
 TEST_F(MainFormTest, MenuBarTakesTheBackgroundColourAtCreationAndOnEveryPaint) {
-    uCurrentBackgroundColour = 0x123456;
+    Globals.uCurrentBackgroundColour = 0x123456;
     TformMain& f = Make();
     ASSERT_NE(gBrush, nullptr);
     EXPECT_EQ(gBrush->Color, 0x123456);
     EXPECT_EQ(f.MainMenu1.BackgroundColor(), 0x123456);
 
     const TMenuBrush* brush = gBrush.get();
-    uCurrentBackgroundColour = 1;
+    Globals.uCurrentBackgroundColour = 1;
     f.FormPaint();
     EXPECT_EQ(gBrush.get(), brush) << "the brush is created once, then only recoloured";
     EXPECT_EQ(f.MainMenu1.BackgroundColor(), 1);
@@ -201,7 +201,7 @@ TEST_F(MainFormTest, AFailingCreationStepReachesTheApplicationHandlerAndTheWindo
     platform.versionError = L"No version information";
     TformMain* created = nullptr;
     EXPECT_NO_THROW(created = &Make());
-    EXPECT_TRUE(uActualVersion.empty());
+    EXPECT_TRUE(Globals.uActualVersion.empty());
     EXPECT_NE(created->Caption(), L"Corvane") << "creation ends at the failing step";
     EXPECT_TRUE(tk::Application::Instance().onException != nullptr);
 }
@@ -302,8 +302,8 @@ TEST_F(MainFormTest, MenuTreeCaptionsVisibilityAndPainters) {
 
 TEST_F(MainFormTest, PaintersUseTheColoursCurrentWhenTheyDraw) {
     TformMain& f = Make();
-    uCurrentBackgroundColour = 0x00AA00;
-    uCurrentFontColour = 0x0000BB;
+    Globals.uCurrentBackgroundColour = 0x00AA00;
+    Globals.uCurrentFontColour = 0x0000BB;
     RecordingCanvas bar, list, filler;
     PainterOf(f.mnuOptions, f, &bar);
     PainterOf(f.mnuUseCustomColours, f, &list);

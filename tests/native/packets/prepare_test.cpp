@@ -49,12 +49,12 @@ struct Decoded {
 class PreparePacketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldFontTag = uHTMLfontColour;
-        oldBackground = uCurrentBackgroundColour;
-        oldFont = uCurrentFontColour;
-        uHTMLfontColour = L"<font color=red>";
-        uCurrentBackgroundColour = 0x123456;
-        uCurrentFontColour = 0x0000FF;
+        oldFontTag = Globals.uHTMLfontColour;
+        oldBackground = Globals.uCurrentBackgroundColour;
+        oldFont = Globals.uCurrentFontColour;
+        Globals.uHTMLfontColour = L"<font color=red>";
+        Globals.uCurrentBackgroundColour = 0x123456;
+        Globals.uCurrentFontColour = 0x0000FF;
         // A mount driver with the properties tracking needs.
         driver_.props = {{L"Connected", true}, {L"Tracking", false}, {L"CanSetTracking", true}};
         scope = std::make_unique<TAscomTelescope>(L"Fake.Telescope", true);
@@ -62,9 +62,9 @@ protected:
     }
     void TearDown() override {
         scope.reset();
-        uHTMLfontColour = oldFontTag;
-        uCurrentBackgroundColour = oldBackground;
-        uCurrentFontColour = oldFont;
+        Globals.uHTMLfontColour = oldFontTag;
+        Globals.uCurrentBackgroundColour = oldBackground;
+        Globals.uCurrentFontColour = oldFont;
     }
     support::FakeAutomationObject& driver() { return driver_; }
     Decoded Decode(const std::string& data) {

@@ -19,16 +19,16 @@ using support::FakeProcessApi;
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        uStellariumCommandLine.clear();
-        uStellariumVersion.clear();
-        uWordOne.clear();
-        uWordTwo.clear();
-        uHTMLfontColour = L"<font color=red>";
-        uCurrentBackgroundColour = 0x000001;
-        uCurrentFontColour = 0x0000FF;
-        uCurrentPanelColour = 0;
-        uCustomBackgroundColour = 0x112233;
-        uCustomFontColour = 0x445566;
+        Globals.uStellariumCommandLine.clear();
+        Globals.uStellariumVersion.clear();
+        Globals.uWordOne.clear();
+        Globals.uWordTwo.clear();
+        Globals.uHTMLfontColour = L"<font color=red>";
+        Globals.uCurrentBackgroundColour = 0x000001;
+        Globals.uCurrentFontColour = 0x0000FF;
+        Globals.uCurrentPanelColour = 0;
+        Globals.uCustomBackgroundColour = 0x112233;
+        Globals.uCustomFontColour = 0x445566;
     }
     void TearDown() override { tk::Application::Instance().SetMainForm(nullptr); }
 

@@ -236,7 +236,7 @@ TEST_F(CmdLineDialogTest, TheMenuItemStoresTheAcceptedLineAndKeepsTheOldOneOnCan
     form.SetBounds(100, 50, 550, 670);
     form.SetColor(0x00AA00);
     form.edtMountID.SetFontColor(0x0000BB);
-    uStellariumCommandLine = L"c:\\old\\stellarium.exe";
+    Globals.uStellariumCommandLine = L"c:\\old\\stellarium.exe";
     const std::wstring accepted = base + L"\\Stellarium_0.22\\stellarium.exe --full-screen no";
     int left = -1, top = -1, width = 0, height = 0;
     TColor background = 0, edit = 0;
@@ -254,7 +254,7 @@ TEST_F(CmdLineDialogTest, TheMenuItemStoresTheAcceptedLineAndKeepsTheOldOneOnCan
         d.btnCancel.Click();
     };
     form.menuStellariumCommandLine.Click();
-    EXPECT_EQ(uStellariumCommandLine, L"c:\\old\\stellarium.exe");
+    EXPECT_EQ(Globals.uStellariumCommandLine, L"c:\\old\\stellarium.exe");
     EXPECT_EQ(shownText, L"c:\\old\\stellarium.exe");
     EXPECT_EQ(left, 100 + 550 / 2 - width / 2);
     EXPECT_EQ(top, 50 + 670 / 2 - height / 2);
@@ -267,7 +267,7 @@ TEST_F(CmdLineDialogTest, TheMenuItemStoresTheAcceptedLineAndKeepsTheOldOneOnCan
         d.btnOK.Click();
     };
     form.menuStellariumCommandLine.Click();
-    EXPECT_EQ(uStellariumCommandLine, accepted);
+    EXPECT_EQ(Globals.uStellariumCommandLine, accepted);
 
     // Kept on the screen when the main window stands near its lower right corner.
     form.SetBounds(1800, 1000, 550, 670);
@@ -279,7 +279,7 @@ TEST_F(CmdLineDialogTest, TheMenuItemStoresTheAcceptedLineAndKeepsTheOldOneOnCan
     form.menuStellariumCommandLine.Click();
     EXPECT_EQ(left, 1920 - width);
     EXPECT_EQ(top, 1080 - height);
-    EXPECT_EQ(uStellariumCommandLine, accepted) << "closing the dialog otherwise than by OK keeps the line";
+    EXPECT_EQ(Globals.uStellariumCommandLine, accepted) << "closing the dialog otherwise than by OK keeps the line";
 
     // A refused line left behind by closing the window keeps the stored one too.
     runner.action = [&](tk::Form& f) {
@@ -289,7 +289,7 @@ TEST_F(CmdLineDialogTest, TheMenuItemStoresTheAcceptedLineAndKeepsTheOldOneOnCan
         f.Close();
     };
     form.menuStellariumCommandLine.Click();
-    EXPECT_EQ(uStellariumCommandLine, accepted);
+    EXPECT_EQ(Globals.uStellariumCommandLine, accepted);
 }
 
 }  // namespace

@@ -31,18 +31,18 @@ protected:
         ASSERT_TRUE(temp_.Made());
         dir_ = temp_.Native();
         const std::wstring folder = Utf8ToWide(dir_);
-        uPathFilenameStellariumConfigFileIni = folder + L"\\config.ini";
-        uPathFileNameCvaneIni = folder + L"\\Corvane.INI";
-        uPathFileNameCvaneIniOptions = folder + L"\\CorvaneOptions.ini";
-        uCorvaneINIfileHasBeenDeleted = false;
+        Globals.uPathFilenameStellariumConfigFileIni = folder + L"\\config.ini";
+        Globals.uPathFileNameCvaneIni = folder + L"\\Corvane.INI";
+        Globals.uPathFileNameCvaneIniOptions = folder + L"\\CorvaneOptions.ini";
+        Globals.uCorvaneINIfileHasBeenDeleted = false;
         form = std::make_unique<TformMain>();
     }
     void TearDown() override {
         form.reset();
-        uPathFilenameStellariumConfigFileIni.clear();
-        uPathFileNameCvaneIni.clear();
-        uPathFileNameCvaneIniOptions.clear();
-        uCorvaneINIfileHasBeenDeleted = false;
+        Globals.uPathFilenameStellariumConfigFileIni.clear();
+        Globals.uPathFileNameCvaneIni.clear();
+        Globals.uPathFileNameCvaneIniOptions.clear();
+        Globals.uCorvaneINIfileHasBeenDeleted = false;
         ProcessTest::TearDown();
     }
     void Make(std::initializer_list<const char*> names) {
@@ -116,7 +116,7 @@ TEST_F(DeleteIniTest, EachAnswerDeletesWhatItSaysAndTheQuestionsWaitForTheUser) 
         Make(c.present);
         messages.shown.clear();
         messages.answers = c.answers;
-        uCorvaneINIfileHasBeenDeleted = false;
+        Globals.uCorvaneINIfileHasBeenDeleted = false;
         form = std::make_unique<TformMain>();
 
         form->mnuDeleteINIfiles.Click();
@@ -132,7 +132,7 @@ TEST_F(DeleteIniTest, EachAnswerDeletesWhatItSaysAndTheQuestionsWaitForTheUser) 
             EXPECT_EQ(messages.shown.back().msg, c.finalText);
         }
         EXPECT_EQ(Reduced(), finalShown);
-        EXPECT_EQ(uCorvaneINIfileHasBeenDeleted, c.corvaneIniDeleted);
+        EXPECT_EQ(Globals.uCorvaneINIfileHasBeenDeleted, c.corvaneIniDeleted);
     }
 }
 
@@ -145,9 +145,10 @@ TEST_F(DeleteIniTest, AsksAboutEachFileByItsFullName) {
     EXPECT_EQ(messages.shown[0].msg, kGeneralQuestion);
     EXPECT_EQ(messages.shown[0].width, 400);
     EXPECT_EQ(messages.shown[1].msg,
-              L"<font color=red>Delete this file?<br> " + uPathFilenameStellariumConfigFileIni + L"</font>");
+              L"<font color=red>Delete this file?<br> " + Globals.uPathFilenameStellariumConfigFileIni + L"</font>");
     EXPECT_EQ(messages.shown[1].width, 600);
-    EXPECT_EQ(messages.shown[2].msg, L"<font color=red>Delete this file?<br>" + uPathFileNameCvaneIni + L"</font>");
+    EXPECT_EQ(messages.shown[2].msg,
+              L"<font color=red>Delete this file?<br>" + Globals.uPathFileNameCvaneIni + L"</font>");
     EXPECT_EQ(messages.shown[2].width, 600);
 }
 
@@ -162,7 +163,7 @@ TEST_F(DeleteIniTest, StellariumStartedWhileTheQuestionsWereOpenStopsTheDeletion
                                                                L"Stellarium must be stopped"}));
     EXPECT_EQ(Left(), "config.ini Corvane.INI");
     EXPECT_FALSE(Reduced());
-    EXPECT_FALSE(uCorvaneINIfileHasBeenDeleted);
+    EXPECT_FALSE(Globals.uCorvaneINIfileHasBeenDeleted);
 }
 
 TEST_F(DeleteIniTest, AFileThatCannotBeDeletedIsReportedAndTheRestGoesOn) {

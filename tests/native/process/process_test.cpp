@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(MainProcessTest, RunStellariumStartsTheParsedLineThroughTheShell) {
-    uStellariumCommandLine = L"C:\\Program Files\\Stellarium\\Stellarium.exe  --Screenshot-Dir X ";
+    Globals.uStellariumCommandLine = L"C:\\Program Files\\Stellarium\\Stellarium.exe  --Screenshot-Dir X ";
     form->RunStellarium();
     EXPECT_EQ(api.calls, (Calls{L"snapshot", L"shell <c:\\program files\\stellarium\\stellarium.exe> "
                                              L"<--screenshot-dir x> <c:\\program files\\stellarium\\> 1"}));
@@ -81,7 +81,7 @@ TEST_F(MainProcessTest, RunStellariumStartsTheParsedLineThroughTheShell) {
 
 TEST_F(MainProcessTest, RunStellariumDoesNothingWhileStellariumRuns) {
     api.processes = {{7, L"Stellarium.exe"}};
-    uStellariumCommandLine = L"stellarium.exe";
+    Globals.uStellariumCommandLine = L"stellarium.exe";
     form->RunStellarium();
     EXPECT_EQ(api.calls, Calls{L"snapshot"});
     EXPECT_TRUE(platform.debugLines.empty());
@@ -89,7 +89,7 @@ TEST_F(MainProcessTest, RunStellariumDoesNothingWhileStellariumRuns) {
 }
 
 TEST_F(MainProcessTest, AShellResultOf32OrLessShowsTheErrorThatWaitsForTheUser) {
-    uStellariumCommandLine = L"D:\\Stellarium\\stellarium.exe";
+    Globals.uStellariumCommandLine = L"D:\\Stellarium\\stellarium.exe";
     for (std::intptr_t result : {33, 32, 2, 0}) {
         messages.shown.clear();
         api.shellResult = result;
@@ -117,7 +117,7 @@ TEST_F(MainProcessTest, AnEmptyCommandLineShowsTheErrorWithoutAskingTheShell) {
     for (const wchar_t* line : {L"", L"  \t "}) {
         messages.shown.clear();
         api.calls.clear();
-        uStellariumCommandLine = line;
+        Globals.uStellariumCommandLine = line;
         form->RunStellarium();
         EXPECT_EQ(api.calls, Calls{L"snapshot"});
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -127,22 +127,22 @@ TEST_F(MainProcessTest, AnEmptyCommandLineShowsTheErrorWithoutAskingTheShell) {
 }
 
 TEST_F(MainProcessTest, GiveStellariumFocusRaisesMaximisesThenRestoresTheVersionedWindow) {
-    uStellariumVersion = L"0.15.1";
+    Globals.uStellariumVersion = L"0.15.1";
     api.windows = {{5, L"Stellarium 0.15.0"}, {9, L"Stellarium 0.15.1"}};
     GiveStellariumFocus();
     EXPECT_EQ(H, 9u);
     EXPECT_EQ(api.calls, (Calls{L"find <Stellarium 0.15.1>", L"top 9", L"show 9 3", L"show 9 1"}));
 
     api.calls.clear();
-    uStellariumVersion = L"Unknown";
+    Globals.uStellariumVersion = L"Unknown";
     GiveStellariumFocus();
     EXPECT_EQ(H, 0u);
     EXPECT_EQ(api.calls, Calls{L"find <Stellarium Unknown>"});
 }
 
 TEST_F(MainProcessTest, StartButtonRunsOnlyAfterStartUpAndWhenNotRunning) {
-    uStellariumVersion = L"0.15.1";
-    uStellariumCommandLine = L"stellarium.exe";
+    Globals.uStellariumVersion = L"0.15.1";
+    Globals.uStellariumCommandLine = L"stellarium.exe";
     const struct {
         int tag;
         bool running;

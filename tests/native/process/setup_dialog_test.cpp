@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         ProcessTest::SetUp();
         api.windows = {{1, L"Notepad"}, {2, L"Acme Telescope Driver"}, {3, L"Setup Auto Minimize of Driver Window"}};
-        uWordOne = L" acme ";
-        uWordTwo = L"driver";
+        Globals.uWordOne = L" acme ";
+        Globals.uWordTwo = L"driver";
     }
     // Runs the dialog as the menu item does, with one scripted action on the shown dialog.
     void Run(std::function<void(TfrmMinimizeDriverWindowSetup&)> action) {
@@ -77,7 +77,7 @@ TEST_F(SetupDialogTest, HasItsCaptionSizeAndControlsInPlace) {
 }
 
 TEST_F(SetupDialogTest, ShowLoadsTheHelpTheColoursAndTheStoredWords) {
-    uCurrentPanelColour = 0x000007;
+    Globals.uCurrentPanelColour = 0x000007;
     Run([](TfrmMinimizeDriverWindowSetup& d) {
         EXPECT_EQ(d.HtmlViewer1.Html(), kHelp);
         EXPECT_EQ(d.Color(), 0x000001);
@@ -111,8 +111,8 @@ TEST_F(SetupDialogTest, TestButtonsUseTheEditedWordsAndStoreNothing) {
         d.Close();
     });
     EXPECT_EQ(api.calls, (std::vector<std::wstring>{L"show 1 7", L"show 1 4", L"show 3 7"}));
-    EXPECT_EQ(uWordOne, L" acme ");
-    EXPECT_EQ(uWordTwo, L"driver");
+    EXPECT_EQ(Globals.uWordOne, L" acme ");
+    EXPECT_EQ(Globals.uWordTwo, L"driver");
 }
 
 TEST_F(SetupDialogTest, CloseStoresTheWordsAsTypedAndEndsTheDialog) {
@@ -124,8 +124,8 @@ TEST_F(SetupDialogTest, CloseStoresTheWordsAsTypedAndEndsTheDialog) {
         stillOpenAfterClose = d.Visible();
     });
     EXPECT_FALSE(stillOpenAfterClose);
-    EXPECT_EQ(uWordOne, L"  Celestron ");
-    EXPECT_EQ(uWordTwo, L"");
+    EXPECT_EQ(Globals.uWordOne, L"  Celestron ");
+    EXPECT_EQ(Globals.uWordTwo, L"");
 }
 
 TEST_F(SetupDialogTest, TheMenuItemRunsTheDialogCentredOverTheMainWindow) {
@@ -146,7 +146,7 @@ TEST_F(SetupDialogTest, TheMenuItemRunsTheDialogCentredOverTheMainWindow) {
     EXPECT_EQ(runner.modalRuns, 2);
     EXPECT_EQ(left, 100 + (550 - width) / 2);
     EXPECT_EQ(top, 50 + (670 - height) / 2);
-    EXPECT_EQ(uWordOne, L" acme ");
+    EXPECT_EQ(Globals.uWordOne, L" acme ");
     EXPECT_EQ(frmMinimizeDriverWindowSetup, nullptr);
 }
 

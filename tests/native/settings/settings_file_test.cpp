@@ -37,20 +37,21 @@ protected:
         MainFormTest::SetUp();
         recording.hostName = platform.hostName;
         oldPlatform_ = tk::SetPlatform(&recording);
-        uPathFileNameCvaneIni = GetCorvaneIniName();
-        uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
-        uMsgDlgTimeout = 0;
-        uBeepEnabled = false;
-        uWordOne = uWordTwo = uVersionStoredOnINI = uStellariumCommandLine = L"";
-        uStellariumCustom_WinSize = L"";
-        uWindowSizeIndex = uStellariumCustom_screen = uStellariumCustom_x = uStellariumCustom_y = 0;
-        uStellariumCustom_w = uStellariumCustom_h = 0;
+        Globals.uPathFileNameCvaneIni = GetCorvaneIniName();
+        Globals.uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
+        Globals.uMsgDlgTimeout = 0;
+        Globals.uBeepEnabled = false;
+        Globals.uWordOne = Globals.uWordTwo = Globals.uVersionStoredOnINI = Globals.uStellariumCommandLine = L"";
+        Globals.uStellariumCustom_WinSize = L"";
+        Globals.uWindowSizeIndex = Globals.uStellariumCustom_screen = Globals.uStellariumCustom_x =
+            Globals.uStellariumCustom_y = 0;
+        Globals.uStellariumCustom_w = Globals.uStellariumCustom_h = 0;
     }
     void TearDown() override {
         form.reset();
         tk::SetPlatform(oldPlatform_);
-        uPathFileNameCvaneIni.clear();
-        uPathFileNameCvaneIniOptions.clear();
+        Globals.uPathFileNameCvaneIni.clear();
+        Globals.uPathFileNameCvaneIniOptions.clear();
         MainFormTest::TearDown();
     }
 
@@ -63,10 +64,12 @@ protected:
 
     std::string FileBytes() const {
         std::string bytes;
-        tk::fs::ReadFileBytes(uPathFileNameCvaneIni, bytes);
+        tk::fs::ReadFileBytes(Globals.uPathFileNameCvaneIni, bytes);
         return bytes;
     }
-    void PutFile(const std::string& bytes) const { ASSERT_TRUE(tk::fs::WriteFileReplace(uPathFileNameCvaneIni, bytes)); }
+    void PutFile(const std::string& bytes) const {
+        ASSERT_TRUE(tk::fs::WriteFileReplace(Globals.uPathFileNameCvaneIni, bytes));
+    }
     // A file that holds only these lines of one section each: "[Section]\nkey=value\n...".
     TformMain& ReadFile(const std::string& bytes) {
         PutFile(bytes);
@@ -108,12 +111,12 @@ void SetEveryLiveSetting(TformMain& f) {
     f.cmbCancelAltKey.SetItemIndex(1);
     f.mnuUseDefaultSolarHourKeys.SetChecked(false);
     f.mnuMinimizeMountDriverWindowonConnect.SetChecked(true);
-    uWordOne = L"EQMOD";
-    uWordTwo = L"HEQ5";
+    Globals.uWordOne = L"EQMOD";
+    Globals.uWordTwo = L"HEQ5";
     f.mnuUseCustomColours.SetChecked(false);
-    uCustomPanelColour = 0x00AA00;
-    uCustomBackgroundColour = 0x102030;
-    uCustomFontColour = 0xFFFFFF;
+    Globals.uCustomPanelColour = 0x00AA00;
+    Globals.uCustomBackgroundColour = 0x102030;
+    Globals.uCustomFontColour = 0xFFFFFF;
     f.mnuAutoStartStellarium.SetChecked(true);
     f.mnuAutoCloseStellarium.SetChecked(true);
     f.mnuAutoConnecttoMount.SetChecked(true);
@@ -122,19 +125,19 @@ void SetEveryLiveSetting(TformMain& f) {
     f.mnuDisableInitialDiagnostics.SetChecked(true);
     f.mnuDisableCurrentlySlewingMessage.SetChecked(true);
     f.mnuDisableSlewBeeps.SetChecked(true);
-    uStellariumCustom_WinSize = L"1024 x 768";
-    uWindowSizeIndex = 4;
-    uStellariumCustom_screen = 1;
-    uStellariumCustom_x = 20;
-    uStellariumCustom_y = 30;
-    uStellariumCustom_w = 1024;
-    uStellariumCustom_h = 768;
+    Globals.uStellariumCustom_WinSize = L"1024 x 768";
+    Globals.uWindowSizeIndex = 4;
+    Globals.uStellariumCustom_screen = 1;
+    Globals.uStellariumCustom_x = 20;
+    Globals.uStellariumCustom_y = 30;
+    Globals.uStellariumCustom_w = 1024;
+    Globals.uStellariumCustom_h = 768;
     f.cbDontShowThisMessageAgain.SetChecked(true);
     f.rbJ2000.SetChecked(true);
     f.Timer1.SetInterval(1500);
-    uMsgDlgTimeout = 42000;
-    uVersionStoredOnINI = L"2016.12.26.351";
-    uStellariumCommandLine = L"C:\\Stellarium\\stellarium.exe --screenshot-dir C:\\shots";
+    Globals.uMsgDlgTimeout = 42000;
+    Globals.uVersionStoredOnINI = L"2016.12.26.351";
+    Globals.uStellariumCommandLine = L"C:\\Stellarium\\stellarium.exe --screenshot-dir C:\\shots";
     f.edtHost.SetText(L"192.168.1.20");
     f.edtTelescopeLabel.SetText(L"Télescope Nord");
     f.edtMountID.SetText(L"EQMOD.Telescope");
@@ -154,9 +157,9 @@ TEST_F(SettingsFileTest, EveryKeyReadsBackAsWritten) {
     EXPECT_EQ(Bytes(GatherCorvaneSettings(b)), written) << "a key the reader left out shows up here";
 
     // What the reader derives besides the controls themselves.
-    EXPECT_FALSE(uBeepEnabled);
-    EXPECT_EQ(uCurrentBackgroundColour, 1) << "the default scheme's background";
-    EXPECT_EQ(uCurrentFontColour, clWhite);
+    EXPECT_FALSE(Globals.uBeepEnabled);
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, 1) << "the default scheme's background";
+    EXPECT_EQ(Globals.uCurrentFontColour, clWhite);
     EXPECT_TRUE(b.mnuAltKeysManagedByCorvane.Checked());
     EXPECT_FALSE(b.mnuUseSolarHourKeysTo258.Checked() == b.mnuUseDefaultSolarHourKeys.Checked());
     EXPECT_TRUE(b.mnuUseDefaultColours.Checked());
@@ -164,21 +167,21 @@ TEST_F(SettingsFileTest, EveryKeyReadsBackAsWritten) {
     EXPECT_TRUE(b.rbJ2000.Checked());
     EXPECT_EQ(b.Timer2.Interval(), 1500);
     EXPECT_FALSE(b.Timer2.Enabled());
-    EXPECT_EQ(uMsgDlgTimeout, 42000);
-    EXPECT_EQ((std::vector<int>{uFormLeft, uFormTop, uFormWidth, uFormHeight}),
+    EXPECT_EQ(Globals.uMsgDlgTimeout, 42000);
+    EXPECT_EQ((std::vector<int>{Globals.uFormLeft, Globals.uFormTop, Globals.uFormWidth, Globals.uFormHeight}),
               (std::vector<int>{321, 123, 640, 777}));
 }
 
 TEST_F(SettingsFileTest, AWriteHoldsExactlyTheTenSectionsInOrder) {
     TformMain& f = Make();
     f.SetBounds(100, 50, 550, 670);
-    uCustomPanelColour = clRed;
-    uCustomFontColour = clRed;
-    uMsgDlgTimeout = 5999;
-    uStellariumCustom_WinSize = L"Maximized";
-    uStellariumCustom_w = 800;
-    uStellariumCustom_h = 600;
-    uStellariumCommandLine = L"C:\\Program Files\\Stellarium\\stellarium.exe";
+    Globals.uCustomPanelColour = clRed;
+    Globals.uCustomFontColour = clRed;
+    Globals.uMsgDlgTimeout = 5999;
+    Globals.uStellariumCustom_WinSize = L"Maximized";
+    Globals.uStellariumCustom_w = 800;
+    Globals.uStellariumCustom_h = 600;
+    Globals.uStellariumCommandLine = L"C:\\Program Files\\Stellarium\\stellarium.exe";
     f.mnuUseCustomColours.SetChecked(true);
     f.mnuBrightBoldText.SetChecked(true);
     f.rbJNOW.SetChecked(true);
@@ -187,7 +190,7 @@ TEST_F(SettingsFileTest, AWriteHoldsExactlyTheTenSectionsInOrder) {
 
     WriteCorvaneSettingsToINI(f);
 
-    const std::string folder = WideToUtf8(uPathStellariumConfig);
+    const std::string folder = WideToUtf8(Globals.uPathStellariumConfig);
     const std::string expected =
         "[Corvane Form Settings]\r\n"
         "Auto_MinimizeCvaneWindow=0\r\n"
@@ -309,7 +312,7 @@ TEST_P(WriteFailureTest, KeepsTheOldFileAndSaysSo) {
     const std::string old = "[Text Settings]\r\nTelescopeLabel=Kept\r\nMountID=Kept.Telescope\r\n";
     PutFile(old);
     TformMain& f = Make();
-    GetParam().arrange(f, uPathFileNameCvaneIni);
+    GetParam().arrange(f, Globals.uPathFileNameCvaneIni);
     WriteCorvaneSettingsToINI(f);
     EXPECT_EQ(FileBytes(), old);
     EXPECT_EQ(recording.shownMessages, std::vector<std::wstring>{L"cannot access Corvane Config ini"});
@@ -319,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, WriteFailureTest, ::testing::ValuesIn(kWriteF
                          CaseName);
 
 TEST_F(SettingsFileTest, AWriteWithoutTheFolderSaysSo) {
-    uPathFileNameCvaneIni = uPathStellariumConfig + L"\\missing\\Corvane.INI";
+    Globals.uPathFileNameCvaneIni = Globals.uPathStellariumConfig + L"\\missing\\Corvane.INI";
     WriteCorvaneSettingsToINI(Make());
     EXPECT_EQ(recording.shownMessages, std::vector<std::wstring>{L"cannot access Corvane Config ini"});
 }
@@ -331,16 +334,16 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault) {
     EXPECT_EQ(Bytes(GatherCorvaneSettings(f)),
               [] {
                   TCorvaneSettings d;
-                  d.stellariumConfigPath = uPathStellariumConfig;
-                  d.stellariumCommandLine = uStellariumCommandLine;  // the default one, where found
+                  d.stellariumConfigPath = Globals.uPathStellariumConfig;
+                  d.stellariumCommandLine = Globals.uStellariumCommandLine;  // the default one, where found
                   return Bytes(d);
               }());
     for (tk::CheckBox* c : {&f.cbUseSlewAltKey, &f.cbUseSyncAltKey, &f.cbUseCancelAltKey})
         EXPECT_EQ(c->Caption(), L"Don't Use") << "alternate keys are managed by Stellarium by default";
-    EXPECT_EQ(uCurrentBackgroundColour, 0);
-    EXPECT_EQ(uCurrentFontColour, 255);
-    EXPECT_TRUE(uBeepEnabled);
-    EXPECT_EQ(uMsgDlgTimeout, 5000);
+    EXPECT_EQ(Globals.uCurrentBackgroundColour, 0);
+    EXPECT_EQ(Globals.uCurrentFontColour, 255);
+    EXPECT_TRUE(Globals.uBeepEnabled);
+    EXPECT_EQ(Globals.uMsgDlgTimeout, 5000);
     EXPECT_EQ(f.ServerSocketSlew.Port(), 10001) << "the port edits' handlers ran";
     EXPECT_EQ(f.ServerSocketSync.Port(), 10003);
     EXPECT_EQ(f.ServerSocketCancel.Port(), 10005);
@@ -380,7 +383,7 @@ const ValueCase kValueCases[] = {
      }},
     {"negative place", "[Corvane Form Settings]\nForm_Left=-30\nForm_Top=-1\n",
      [](const TformMain& f) {
-         EXPECT_EQ(uFormLeft, 0);
+         EXPECT_EQ(Globals.uFormLeft, 0);
          EXPECT_EQ(f.Top(), 0);
      }},
     {"feature on: system menu alone", "[Corvane Form Settings]\nEnable_CvaneMinimize_Options=1\n",
@@ -395,9 +398,9 @@ const ValueCase kValueCases[] = {
          EXPECT_FALSE(f.BorderIcons().maximize);
      }},
     {"message time-out 1 s", "[Message Dialog Timeout]\nTimer_Interval=1\n",
-     [](const TformMain&) { EXPECT_EQ(uMsgDlgTimeout, 3000); }},
+     [](const TformMain&) { EXPECT_EQ(Globals.uMsgDlgTimeout, 3000); }},
     {"message time-out 150 s", "[Message Dialog Timeout]\nTimer_Interval=150\n",
-     [](const TformMain&) { EXPECT_EQ(uMsgDlgTimeout, 150000); }},
+     [](const TformMain&) { EXPECT_EQ(Globals.uMsgDlgTimeout, 150000); }},
     {"blank host", "[Text Settings]\nHostAddress=   \n",
      [](const TformMain& f) { EXPECT_EQ(f.edtHost.Text(), L"localhost"); }},
     {"empty label stays empty", "[Text Settings]\nTelescopeLabel=\n",
@@ -410,7 +413,7 @@ const ValueCase kValueCases[] = {
     {"boolean 2 reads as true", "[Menu ON-OFF Items]\nBeeps_Disabled=2\n",
      [](const TformMain& f) {
          EXPECT_TRUE(f.mnuDisableSlewBeeps.Checked());
-         EXPECT_FALSE(uBeepEnabled);
+         EXPECT_FALSE(Globals.uBeepEnabled);
      }},
     {"ports with a zero fraction or no number",
      "[Stellarium Ports and Keys]\nPortNumberSlew=abc\nPortNumberSync=10020.0\n",
@@ -428,8 +431,8 @@ const ValueCase kValueCases[] = {
      }},
     {"Stellarium window bounds", "[Stellarium Screen]\nScreen_x=-5\nScreen_y=-6\nScreen_w=100\nScreen_h=479\n",
      [](const TformMain&) {
-         EXPECT_EQ((std::vector<int>{uStellariumCustom_x, uStellariumCustom_y, uStellariumCustom_w,
-                                     uStellariumCustom_h}),
+         EXPECT_EQ((std::vector<int>{Globals.uStellariumCustom_x, Globals.uStellariumCustom_y,
+                                     Globals.uStellariumCustom_w, Globals.uStellariumCustom_h}),
                    (std::vector<int>{0, 0, 600, 480}));
      }},
     {"hidden update banner", "[Menu ON-OFF Items]\nHideUpdateMessage_Checked=1\n",
@@ -484,8 +487,8 @@ TEST_P(BadValueTest, GetsItsDefaultAndTheLaterKeysAreStillRead) {
     const TformMain& f = ReadFile("[Poll Timer Setting]\nTimer_Interval=" + c.poll +
                                   "\n[Message Dialog Timeout]\nTimer_Interval=" + c.timeout + "\n" + kLaterKeys);
     EXPECT_EQ(f.Timer1.Interval(), c.timer1);
-    EXPECT_EQ(uMsgDlgTimeout, c.msgTimeout);
-    EXPECT_EQ(uStellariumCommandLine, L"D:\\Astro\\stellarium.exe");
+    EXPECT_EQ(Globals.uMsgDlgTimeout, c.msgTimeout);
+    EXPECT_EQ(Globals.uStellariumCommandLine, L"D:\\Astro\\stellarium.exe");
     EXPECT_EQ(f.edtHost.Text(), L"10.0.0.5");
     EXPECT_EQ(f.edtTelescopeLabel.Text(), L"Dobson");
     EXPECT_EQ(f.edtMountID.Text(), L"Celestron.Telescope");
@@ -561,7 +564,7 @@ TEST_F(SettingsFileTest, AFailingHandlerCostsOnlyItsOwnKey) {
 TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsAndSaysSo) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads anyway";
     PutFile("[Text Settings]\nTelescopeLabel=Hidden\n");
-    ASSERT_EQ(chmod(WideToUtf8(tk::fs::NativePath(uPathFileNameCvaneIni)).c_str(), 0), 0);
+    ASSERT_EQ(chmod(WideToUtf8(tk::fs::NativePath(Globals.uPathFileNameCvaneIni)).c_str(), 0), 0);
     TformMain& f = MakeWithAltKeys();
     ReadCorvaneSettingsFromINI(f);
     EXPECT_EQ(f.edtTelescopeLabel.Text(), L"Scope");
@@ -569,7 +572,7 @@ TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsAndSaysSo) {
 
     // The defaults are not written over the stored settings; a window that reads the file again
     // may save it.
-    ASSERT_EQ(chmod(WideToUtf8(tk::fs::NativePath(uPathFileNameCvaneIni)).c_str(), 0644), 0);
+    ASSERT_EQ(chmod(WideToUtf8(tk::fs::NativePath(Globals.uPathFileNameCvaneIni)).c_str(), 0644), 0);
     WriteCorvaneSettingsToINI(f);
     EXPECT_EQ(FileBytes(), "[Text Settings]\nTelescopeLabel=Hidden\n");
     form.reset();
@@ -582,24 +585,24 @@ TEST_F(SettingsFileTest, AnUnreadableFileGivesTheDefaultsAndSaysSo) {
 }
 
 TEST_F(SettingsFileTest, TheLegacyOptionsFileIsRemoved) {
-    ASSERT_TRUE(tk::fs::WriteFileReplace(uPathFileNameCvaneIniOptions, "[Old]\r\n"));
+    ASSERT_TRUE(tk::fs::WriteFileReplace(Globals.uPathFileNameCvaneIniOptions, "[Old]\r\n"));
     TformMain& f = Make();
     WriteCorvaneOptionsToINI(f.MainMenu1);
-    EXPECT_FALSE(tk::fs::FileExists(uPathFileNameCvaneIniOptions));
+    EXPECT_FALSE(tk::fs::FileExists(Globals.uPathFileNameCvaneIniOptions));
     WriteCorvaneOptionsToINI(f.MainMenu1);  // and nothing is said when there is none
     EXPECT_TRUE(recording.shownMessages.empty());
 }
 
 TEST_F(SettingsFileTest, TheCloseCleanupStoresTheSettingsAndRemovesTheLegacyFile) {
-    ASSERT_TRUE(tk::fs::WriteFileReplace(uPathFileNameCvaneIniOptions, "[Old]\r\n"));
+    ASSERT_TRUE(tk::fs::WriteFileReplace(Globals.uPathFileNameCvaneIniOptions, "[Old]\r\n"));
     TformMain& f = Make();
     f.edtTelescopeLabel.SetText(L"Newton");
     f.ClosedownCleanup();
     EXPECT_NE(FileBytes().find("TelescopeLabel=Newton\r\n"), std::string::npos);
-    EXPECT_FALSE(tk::fs::FileExists(uPathFileNameCvaneIniOptions));
+    EXPECT_FALSE(tk::fs::FileExists(Globals.uPathFileNameCvaneIniOptions));
 
     // Without Stellarium's folder start-up named no file: nothing to write and nothing to say.
-    uPathFileNameCvaneIni.clear();
+    Globals.uPathFileNameCvaneIni.clear();
     f.ClosedownCleanup();
     EXPECT_TRUE(recording.shownMessages.empty());
 }
@@ -646,13 +649,13 @@ TEST_F(ConfirmedCloseTest, StopsStellariumOnlyWhenAutoCloseIsOn) {
         questions.answers = {dlBUTTON_NO};
         EXPECT_EQ(StellariumStopped(), none) << "a close answered No stops nothing";
         EXPECT_FALSE(closed);
-        EXPECT_FALSE(tk::fs::FileExists(uPathFileNameCvaneIni));
+        EXPECT_FALSE(tk::fs::FileExists(Globals.uPathFileNameCvaneIni));
 
         EXPECT_EQ(StellariumStopped(), autoClose ? both : none);
         EXPECT_TRUE(closed);
         EXPECT_NE(FileBytes().find(autoClose ? "AutoCloseStellarium_Checked=1" : "AutoCloseStellarium_Checked=0"),
                   std::string::npos);
-        tk::fs::RemoveFile(uPathFileNameCvaneIni);
+        tk::fs::RemoveFile(Globals.uPathFileNameCvaneIni);
     }
 }
 
@@ -670,7 +673,7 @@ TEST_F(ConfirmedCloseTest, AFailingEarlyCleanupStepStillSavesTheSettings) {
     } cases[] = {{"closing the ports", true, false, "ESocketError: close refused\r\n"},
                  {"a conflict check", false, true, "Exception: handler failed\r\n"},
                  {"both", true, true, "Exception: handler failed\r\n"}};
-    const std::wstring log = exclog::LogFileName(uPathStellariumConfig, tk::GetPlatform().Now());
+    const std::wstring log = exclog::LogFileName(Globals.uPathStellariumConfig, tk::GetPlatform().Now());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TformMain& f = Make();
@@ -694,19 +697,19 @@ TEST_F(ConfirmedCloseTest, AFailingEarlyCleanupStepStillSavesTheSettings) {
 
         if (previous) tk::SetSocketEngine(previous);
         form.reset();
-        tk::fs::RemoveFile(uPathFileNameCvaneIni);
+        tk::fs::RemoveFile(Globals.uPathFileNameCvaneIni);
         tk::fs::RemoveFile(log);
     }
 }
 
 TEST_F(SettingsFileTest, FileNamesInStellariumsFolder) {
-    uPathStellariumConfig = L"C:\\Users\\u\\AppData\\Roaming\\Stellarium";
-    EXPECT_EQ(GetCorvaneIniName(), uPathStellariumConfig + L"\\Corvane.INI");
-    EXPECT_EQ(GetCorvaneIniOptionsName(), uPathStellariumConfig + L"\\CorvaneOptions.ini");
-    EXPECT_EQ(GetCorvaneIniAltKeysName(), uPathStellariumConfig + L"\\AlternateKeysCodes.txt");
-    uPathStellariumConfig += L"\\";
+    Globals.uPathStellariumConfig = L"C:\\Users\\u\\AppData\\Roaming\\Stellarium";
+    EXPECT_EQ(GetCorvaneIniName(), Globals.uPathStellariumConfig + L"\\Corvane.INI");
+    EXPECT_EQ(GetCorvaneIniOptionsName(), Globals.uPathStellariumConfig + L"\\CorvaneOptions.ini");
+    EXPECT_EQ(GetCorvaneIniAltKeysName(), Globals.uPathStellariumConfig + L"\\AlternateKeysCodes.txt");
+    Globals.uPathStellariumConfig += L"\\";
     EXPECT_EQ(GetCorvaneIniName(), L"C:\\Users\\u\\AppData\\Roaming\\Stellarium\\Corvane.INI");
-    uPathStellariumConfig.clear();
+    Globals.uPathStellariumConfig.clear();
     EXPECT_EQ(GetCorvaneIniName(), L"");
     EXPECT_EQ(GetCorvaneIniOptionsName(), L"");
     EXPECT_EQ(GetCorvaneIniAltKeysName(), L"");

@@ -20,26 +20,26 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         js.reset();
-        uStellariumVersion = L"0.22.2";
-        uPathStellariumConfig = dir.folder;
+        Globals.uStellariumVersion = L"0.22.2";
+        Globals.uPathStellariumConfig = dir.folder;
         Make();
     }
     void TearDown() override {
         js.reset();
-        uStellariumVersion.clear();
+        Globals.uStellariumVersion.clear();
         MainFormTest::TearDown();
     }
     // The telescopes.json steps of the configuration update; false where it stops.
     bool Update(bool clear) {
         if (clear)
             js = json::object();
-        else if (!form->ParseExistingJSON(uPathStellariumConfig))
+        else if (!form->ParseExistingJSON(Globals.uPathStellariumConfig))
             return false;
         if (!form->CreateJSONVersionID()) return false;
         form->CreateJSONSlewSettings();
         form->CreateJSONSynchSettings();
         form->CreateJSONCancelSettings();
-        return form->WriteStellariumSettingsToJSON(uPathStellariumConfig);
+        return form->WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig);
     }
     json Written() const { return json::parse(dir.PluginFile("telescopes.json")); }
     // Only the slew command in use, on key 8 and port 10001.
@@ -107,10 +107,10 @@ TEST_F(TelescopesUpdate, ClearingKeepsOnlyTheVersionAndTheSlotsInUse) {
 
 TEST_F(TelescopesUpdate, StellariumBelow013GetsNoVersionEvenWhenTheOldFileHadOne) {
     dir.PutFixtures();
-    uStellariumVersion = L"0.12.4";
+    Globals.uStellariumVersion = L"0.12.4";
     ASSERT_TRUE(Update(false));
     EXPECT_FALSE(Written().contains("version"));
-    uStellariumVersion = L"";  // an empty stored version counts as "Unknown"
+    Globals.uStellariumVersion = L"";  // an empty stored version counts as "Unknown"
     ASSERT_TRUE(Update(false));
     EXPECT_EQ(Written()["version"], "0.4.1");
 }
@@ -134,7 +134,7 @@ TEST_F(TelescopesUpdate, NoPluginVersionStopsBeforeAnythingIsWritten) {
         EXPECT_FALSE(js.has_value());
         ASSERT_EQ(messages.shown.size(), 1u);
         const MsgDlgRequest& m = messages.shown[0];
-        EXPECT_EQ(m.msg, uHTMLfontColour +
+        EXPECT_EQ(m.msg, Globals.uHTMLfontColour +
                              L"Cannot initialize the telescopes.json interface file since Corvane cannot read the "
                              L"version ID from device_models.json file.<br><br>Corvane has now corrected this option "
                              L"setting but<br>you will need to start and stop Stellarium one more time.");

@@ -47,19 +47,19 @@ class UpdateTest : public ::testing::Test {
 public:
     void SetUp() override {
         mainform_test::ResetProgramWideVariables();
-        uHTMLfontColour = L"<font color=red>";
-        uCurrentBackgroundColour = 0x000001;
-        uCurrentFontColour = 0x000002;
+        Globals.uHTMLfontColour = L"<font color=red>";
+        Globals.uCurrentBackgroundColour = 0x000001;
+        Globals.uCurrentFontColour = 0x000002;
         js.reset();
         // Cases of one test share the folder: each starts from an empty one.
         folder.Clear();
         // Linux names are case-sensitive: the program asks for "Config.ini".
         folder.Write("Config.ini", ConfigIniOfStellarium("0.15.1"));
         folder.Write("modules/TelescopeControl/device_models.json", kDeviceModels);
-        uPathStellariumConfig = folder.Path();
-        uPathFilenameStellariumConfigFileIni = ConfigFile();
-        uPathFileNameCvaneIni = folder.Path() + L"\\Corvane.INI";
-        uPathFileNameCvaneIniOptions = folder.Path() + L"\\CorvaneOptions.ini";
+        Globals.uPathStellariumConfig = folder.Path();
+        Globals.uPathFilenameStellariumConfigFileIni = ConfigFile();
+        Globals.uPathFileNameCvaneIni = folder.Path() + L"\\Corvane.INI";
+        Globals.uPathFileNameCvaneIniOptions = folder.Path() + L"\\CorvaneOptions.ini";
         oldEngine_ = tk::SetSocketEngine(&sockets);
         form = std::make_unique<TformMain>();
         // As a settings file leaves the window: ports and keys of the settings defaults, the
@@ -85,10 +85,10 @@ public:
         js.reset();
         MainWindowHooks() = TMainWindowHooks{};
         tk::SetSocketEngine(oldEngine_);
-        uPathStellariumConfig.clear();
-        uPathFilenameStellariumConfigFileIni.clear();
-        uPathFileNameCvaneIni.clear();
-        uPathFileNameCvaneIniOptions.clear();
+        Globals.uPathStellariumConfig.clear();
+        Globals.uPathFilenameStellariumConfigFileIni.clear();
+        Globals.uPathFileNameCvaneIni.clear();
+        Globals.uPathFileNameCvaneIniOptions.clear();
     }
 
     std::wstring ConfigFile() const { return folder.Path() + L"\\Config.ini"; }

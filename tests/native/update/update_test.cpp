@@ -98,7 +98,7 @@ TEST_F(UpdateTest, Stellarium022AnsweredYesWritesAWorkingConfigurationAndSavesTh
         EXPECT_EQ(j[s.slot].value("connection", ""), "local");
         EXPECT_EQ(j[s.slot].value("equinox", ""), "J2000");
     }
-    EXPECT_EQ(uStellariumVersion, L"0.22.2");
+    EXPECT_EQ(Globals.uStellariumVersion, L"0.22.2");
     EXPECT_TRUE(SettingsSaved());
     EXPECT_FALSE(Banner());
     for (const wchar_t* opened : {L"ServerSocketSlew:10001", L"ServerSocketSync:10003", L"ServerSocketCancel:10005"})
@@ -271,7 +271,7 @@ TEST_F(UpdateTest, AMissingConfigIniCanBePickedAndItsFolderIsUsedFromThenOn) {
     // Without the file the version is unknown; the question comes before the file is looked for.
     ASSERT_EQ(messages.Captions(), (Captions{kVersion, kConfiguration, kConfiguration}));
     EXPECT_EQ(messages.shown[1].msg, UpdateConfirmationMessage(L"<font color=red>", pickedFile));
-    EXPECT_EQ(uPathStellariumConfig, picked.Path());
+    EXPECT_EQ(Globals.uPathStellariumConfig, picked.Path());
     EXPECT_TRUE(tk::fs::FileExists(picked.Path() + L"/" + Utf8ToWide(kTelescopesJson)));
     EXPECT_FALSE(Exists(kTelescopesJson));
     EXPECT_FALSE(Banner());
@@ -316,7 +316,7 @@ TEST_F(UpdateTest, UpdatesInARowKeepTheFolderAndTheFileTheyAskAbout) {
 
         ASSERT_EQ(messages.Captions(), (Captions{kConfiguration, kConfiguration}));
         EXPECT_EQ(messages.shown[0].msg, UpdateConfirmationMessage(L"<font color=red>", ConfigFile()));
-        EXPECT_EQ(uPathStellariumConfig, folder.Path());
+        EXPECT_EQ(Globals.uPathStellariumConfig, folder.Path());
         std::wstring saved;
         EXPECT_TRUE(tk::IniDocument(Read("Corvane.INI")).FindValue(L"Text Settings", L"StellariumConfigPath", saved));
         EXPECT_EQ(saved, folder.Path());
@@ -342,7 +342,7 @@ TEST_F(UpdateTest, AMissingConfigIniNotPickedEndsWithoutWriting) {
         EXPECT_EQ(platform.dialogs.size(), 1u);
         EXPECT_EQ(dialogs, answerYes ? 1 : 0);
         EXPECT_EQ(messages.Captions(), Captions{kVersion});
-        EXPECT_EQ(uPathStellariumConfig, folder.Path());
+        EXPECT_EQ(Globals.uPathStellariumConfig, folder.Path());
         EXPECT_FALSE(Exists(kTelescopesJson));
         EXPECT_FALSE(SettingsSaved());
         EXPECT_TRUE(Banner());

@@ -18,8 +18,8 @@ protected:
         WSADATA d;
         WSAStartup(MAKEWORD(2, 2), &d);
         oldEngine_ = tk::SetSocketEngine(&engine);
-        uBeepEnabled = true;
-        uHTMLfontColour = L"<font color=black>";
+        Globals.uBeepEnabled = true;
+        Globals.uHTMLfontColour = L"<font color=black>";
 
         form = std::make_unique<TformMain>();
         tk::Application::Instance().onException = [this](tk::Control*, const std::exception& e) {
@@ -50,7 +50,7 @@ protected:
         form.reset();
         delete AscomTelescope;
         AscomTelescope = nullptr;
-        uBeepEnabled = false;
+        Globals.uBeepEnabled = false;
         tk::SetSocketEngine(oldEngine_);
         WSACleanup();
     }

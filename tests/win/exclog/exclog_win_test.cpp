@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.Made());
         folder_ = temp_.Path();
-        uPathStellariumConfig = folder_;
+        Globals.uPathStellariumConfig = folder_;
         tk::Application::Instance().onException = [this](tk::Control*, const std::exception& e) {
             caught.push_back(WideToUtf8(ExceptionClassName(e)));
             LogException(e, logName, true);
@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         tk::Application::Instance().onException = nullptr;
-        uPathStellariumConfig.clear();
+        Globals.uPathStellariumConfig.clear();
     }
     std::vector<std::wstring> Files() const {
         std::vector<std::wstring> names;

@@ -270,11 +270,11 @@ TEST_F(WinIniFile, ASettingsFileLockedAtStartIsNotOverwrittenLater) {
     support::ScopedPlatform installPlatform{platform};
     support::FakeMsgDlg messages;
     support::ScopedMsgDlg installMessages{messages};
-    uPathStellariumConfig = folder_;
-    uPathFileNameCvaneIni = Path(L"Corvane.INI");
+    Globals.uPathStellariumConfig = folder_;
+    Globals.uPathFileNameCvaneIni = Path(L"Corvane.INI");
     {
         TformMain form;
-        HANDLE lock = CreateFileW(uPathFileNameCvaneIni.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+        HANDLE lock = CreateFileW(Globals.uPathFileNameCvaneIni.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(lock, INVALID_HANDLE_VALUE);
         ReadCorvaneSettingsFromINI(form);
@@ -293,8 +293,8 @@ TEST_F(WinIniFile, ASettingsFileLockedAtStartIsNotOverwrittenLater) {
         form.WriteCorvaneSettingsToINI();
         EXPECT_NE(Get(L"Corvane.INI").find("TelescopeLabel=Newton"), std::string::npos);
     }
-    uPathStellariumConfig.clear();
-    uPathFileNameCvaneIni.clear();
+    Globals.uPathStellariumConfig.clear();
+    Globals.uPathFileNameCvaneIni.clear();
 }
 
 }  // namespace

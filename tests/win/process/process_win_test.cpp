@@ -112,7 +112,7 @@ TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
     {
         TformMain form;
         // Lower-cased by the parser; the file system does not mind.
-        uStellariumCommandLine = OwnFolder() + L"CvSleeper.EXE  --Some Parameter";
+        Globals.uStellariumCommandLine = OwnFolder() + L"CvSleeper.EXE  --Some Parameter";
         form.RunStellarium();
         EXPECT_EQ(messages.shown.size(), 0u);
         bool started = false;
@@ -121,7 +121,7 @@ TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
         EXPECT_NE(StopProcess(L"cvsleeper.exe"), 0);
         EXPECT_TRUE(WaitUntilGone(L"CvSleeper.exe"));
 
-        uStellariumCommandLine = OwnFolder() + L"cv-no-such-program-4711.exe";
+        Globals.uStellariumCommandLine = OwnFolder() + L"cv-no-such-program-4711.exe";
         form.RunStellarium();
         EXPECT_EQ(messages.shown.size(), 1u);
     }

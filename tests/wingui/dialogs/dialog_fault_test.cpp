@@ -80,7 +80,7 @@ protected:
     static void TearDownTestSuite() { StopExceptionTracking(); }
 
     void SetUp() override {
-        uMsgDlgTimeout = 100000;  // no time-out: the test answers
+        Globals.uMsgDlgTimeout = 100000;  // no time-out: the test answers
         main.SetBounds(100, 100, 300, 200);
         tk::win::CreateFormWindows(main);
         main.Show();
@@ -91,7 +91,7 @@ protected:
     void TearDown() override {
         tk::win::SetPaintProbeForTests(nullptr);
         tk::Application::Instance().onException = nullptr;
-        uMsgDlgTimeout = savedTimeout;
+        Globals.uMsgDlgTimeout = savedTimeout;
         tk::win::DestroyFormWindows(main);
     }
 
@@ -127,7 +127,7 @@ protected:
 
     tk::Form main{L"faultMain"};
     std::vector<std::wstring> caught;
-    int savedTimeout = uMsgDlgTimeout;
+    int savedTimeout = Globals.uMsgDlgTimeout;
 };
 
 const DialogKind kMessage{"the message dialog", [] { return Question(L"Next"); },

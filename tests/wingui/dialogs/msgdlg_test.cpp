@@ -34,9 +34,9 @@ protected:
         tk::win::InitBinding();
         InstallDialogsWindowLayer();
     }
-    int savedTimeout = uMsgDlgTimeout;
+    int savedTimeout = Globals.uMsgDlgTimeout;
     void TearDown() override {
-        uMsgDlgTimeout = savedTimeout;
+        Globals.uMsgDlgTimeout = savedTimeout;
         EXPECT_EQ(frmJlMsgHTML, nullptr);
     }
 };
@@ -46,18 +46,18 @@ const std::wstring kQuestion =
     L"<font color=#FF8000>not parked</font>.</font>";
 
 TEST_F(MsgDlgWindow, ClosesItselfAfterThreeSecondsWithItsDefault) {
-    uMsgDlgTimeout = 0;  // settings not read yet
+    Globals.uMsgDlgTimeout = 0;  // settings not read yet
     const ULONGLONG start = GetTickCount64();
     const int answer =
         JlMsgHTML(kQuestion, L"Timed", 400, dlBUTTON_YES | dlBUTTON_NO | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0, clWhite);
     const ULONGLONG elapsed = GetTickCount64() - start;
     EXPECT_EQ(answer, dlBUTTON_YES);
-    EXPECT_EQ(uMsgDlgTimeout, 3000);
+    EXPECT_EQ(Globals.uMsgDlgTimeout, 3000);
     EXPECT_GE(elapsed, 2900u);
 }
 
 TEST_F(MsgDlgWindow, CloseBoxAnswersZero) {
-    uMsgDlgTimeout = 100000;  // no time-out: only the close can end it
+    Globals.uMsgDlgTimeout = 100000;  // no time-out: only the close can end it
     WhileOpen(300, [] { PostMessageW(Dialog(), WM_CLOSE, 0, 0); });
     EXPECT_EQ(JlMsgHTML(kQuestion, L"Close box", 400, dlBUTTON_YES | dlBUTTON_NO | dlNO_BEEP, dlBUTTON_YES, 0, 0, 0,
                         clWhite),
@@ -65,7 +65,7 @@ TEST_F(MsgDlgWindow, CloseBoxAnswersZero) {
 }
 
 TEST_F(MsgDlgWindow, WindowHasTheComputedGeometry) {
-    uMsgDlgTimeout = 100000;
+    Globals.uMsgDlgTimeout = 100000;
     RECT window{}, yes{}, no{};
     int msgHeight = 0, measured = 0;
     bool inFront = false;
@@ -105,7 +105,7 @@ TEST_F(MsgDlgWindow, WindowHasTheComputedGeometry) {
 }
 
 TEST_F(MsgDlgWindow, EnterPressesTheFocusedButtonEscOnlyAShownCancel) {
-    uMsgDlgTimeout = 100000;
+    Globals.uMsgDlgTimeout = 100000;
     HWND focused = nullptr;
     WhileOpen(300, [&] {
         focused = GetFocus();
@@ -148,7 +148,7 @@ void CALLBACK CloseOpenMessage(HWND, UINT, UINT_PTR id, DWORD) {
 // Keys pressed on the keyboard while a message waits; 0 is the close box's answer, posted a moment
 // later to a message that the keys left open.
 TEST_F(MsgDlgWindow, AccessKeysEnterAndEscAnswerAsTheButtonsShowThem) {
-    uMsgDlgTimeout = 100000;
+    Globals.uMsgDlgTimeout = 100000;
     constexpr int kYesNo = dlBUTTON_YES | dlBUTTON_NO;
     const struct {
         const char* keys;
@@ -180,7 +180,7 @@ TEST_F(MsgDlgWindow, AccessKeysEnterAndEscAnswerAsTheButtonsShowThem) {
 }
 
 TEST_F(MsgDlgWindow, StartUpColoursScreenshot) {
-    uMsgDlgTimeout = 100000;
+    Globals.uMsgDlgTimeout = 100000;
     WhileOpen(400, [] {
         SaveScreenshot(Dialog(), "msgdlg_startup.bmp");
         SendMessageW(tk::win::WindowHandle(frmJlMsgHTML->btnOK), BM_CLICK, 0, 0);
@@ -202,7 +202,7 @@ struct LineDialog : tk::Form {
 };
 
 TEST_F(MsgDlgWindow, ClosingGivesTheKeyboardBackToTheModalDialogItOpenedOver) {
-    uMsgDlgTimeout = 100000;
+    Globals.uMsgDlgTimeout = 100000;
     tk::Form main(L"main");
     main.SetCaption(L"Main");
     main.SetBounds(100, 100, 700, 500);

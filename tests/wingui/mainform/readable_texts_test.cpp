@@ -297,8 +297,8 @@ TEST_F(MainWindowTexts, TheRestoredWindowLiesOnThePrimaryScreen) {
         EXPECT_TRUE(r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom)
             << c.name << ": restored at " << r.left << "," << r.top << " to " << r.right << "," << r.bottom
             << ", the work area ends at " << work.right << "," << work.bottom;
-        EXPECT_EQ(uFormLeft, r.left) << c.name << ": a later restore would go back off the screen";
-        EXPECT_EQ(uFormTop, r.top) << c.name;
+        EXPECT_EQ(Globals.uFormLeft, r.left) << c.name << ": a later restore would go back off the screen";
+        EXPECT_EQ(Globals.uFormTop, r.top) << c.name;
     }
 }
 

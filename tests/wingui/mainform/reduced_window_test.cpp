@@ -49,7 +49,7 @@ TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) - 530);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(Title(h), L"Corvane (left click here to restore window)");
-    EXPECT_TRUE(uFormIsMinimized);
+    EXPECT_TRUE(Globals.uFormIsMinimized);
 
     ClickTitleBar(h);
     GetWindowRect(h, &r);
@@ -62,7 +62,7 @@ TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     const bool atStripPlace = r.left == std::min<int>(screen - 530, screen - (r.right - r.left)) && r.top == 0;
     EXPECT_TRUE(atOldPlace || atStripPlace) << r.left << "," << r.top;
     EXPECT_EQ(Title(h), L"Corvane (right click here to move, left click to reduce)");
-    EXPECT_FALSE(uFormIsMinimized);
+    EXPECT_FALSE(Globals.uFormIsMinimized);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     ASSERT_TRUE(GetMenuInfo(bar, &mi));
     LOGBRUSH lb{};
     ASSERT_TRUE(GetObjectW(mi.hbrBack, sizeof(lb), &lb));
-    EXPECT_EQ(lb.lbColor, tk::win::ColorToRGB(uCurrentBackgroundColour));
+    EXPECT_EQ(lb.lbColor, tk::win::ColorToRGB(Globals.uCurrentBackgroundColour));
 
     EXPECT_TRUE(platform.questions.empty()) << (platform.questions.empty() ? std::wstring() : platform.questions[0]);
     EXPECT_EQ(f->Tag(), 1) << "the first show has finished";

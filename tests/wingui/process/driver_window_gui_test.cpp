@@ -102,8 +102,8 @@ TEST_F(DriverWindowGuiTest, SearchesHiddenWindowsAndOnlyTheFirst254CharactersOfA
 }
 
 TEST_F(DriverWindowGuiTest, GiveStellariumFocusRestoresTheWindowOfTheReadVersion) {
-    uStellariumVersion = L"0." + token_;
-    TopWindow stellarium(L"Stellarium " + uStellariumVersion);
+    Globals.uStellariumVersion = L"0." + token_;
+    TopWindow stellarium(L"Stellarium " + Globals.uStellariumVersion);
     ShowWindow(stellarium.h, SW_MINIMIZE);
     Pump();
     ASSERT_TRUE(IsIconic(stellarium.h));
@@ -115,7 +115,7 @@ TEST_F(DriverWindowGuiTest, GiveStellariumFocusRestoresTheWindowOfTheReadVersion
     EXPECT_FALSE(IsZoomed(stellarium.h));
     EXPECT_TRUE(IsWindowVisible(stellarium.h));
 
-    uStellariumVersion = L"Unknown";
+    Globals.uStellariumVersion = L"Unknown";
     GiveStellariumFocus();
     EXPECT_EQ(H, 0u);
 }
