@@ -22,9 +22,7 @@
 
 namespace tk::win {
 
-using detail::RunEvent;
-
-namespace {
+namespace detail {
 
 constexpr wchar_t kAppClass[] = L"CorvaneApplication";
 constexpr wchar_t kFormClass[] = L"CorvaneForm";
@@ -49,9 +47,10 @@ void (*gPaintProbe)(const Control&) = nullptr;
 int gNextId = 1000;
 int gNextOrder = 0;
 
-class WinPeer;
+namespace {
 std::unordered_map<const Control*, std::unique_ptr<WinPeer>> gPeers;
 std::unordered_map<HWND, WinPeer*> gByHandle;
+}  // namespace
 
 LRESULT CALLBACK BoundWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
@@ -154,46 +153,6 @@ bool SelectsAllOnEntry(const Control& c) {
     }
 }
 
-// ---- one peer per control ---------------------------------------------------------------------
-
-class WinPeer : public ControlPeer {
-public:
-    explicit WinPeer(Control& c) : ctl(c), order(gNextOrder++) {}
-
-    Control& ctl;
-    HWND hwnd = nullptr;
-    HWND updown = nullptr;  // spin edits
-    HWND tooltip = nullptr; // forms: the hint window of their controls
-    WNDPROC oldProc = nullptr;
-    int order;
-    bool syncing = false;      // writing state to the window: notifications are echoes
-    bool userChange = false;   // running a setter for the user's change: keep the window as it is
-    unsigned appliedSelChanges = 0;  // edits: the Edit::SelChanges() whose selection the window has
-    bool inShow = false;
-    bool hot = false;          // mouse over (gradient buttons)
-    bool tracking = false;     // mouse-leave tracking is on
-    HWND savedFocus = nullptr; // forms: focus when deactivated
-    // What was last written to the window.
-    HFONT font = nullptr;
-    COLORREF color = CLR_INVALID, fontColor = CLR_INVALID;
-    TAlign align = TAlign::None;
-    bool visible = false;
-    std::vector<std::wstring> items;
-    std::wstring html, plainText;
-    bool htmlValid = false;
-    std::wstring hint;
-    bool itemsValid = false;
-
-    void StateChanged(Control&) override { Apply(); }
-    void Destroyed(Control&) override;
-
-    void Create(HWND parent);
-    void Apply();
-    void ApplyBounds();
-    void ApplyForm();
-    void ApplyHint();
-    void Detach();
-};
 
 void WakeLoop() {
     PostMessageW(nullptr, WM_NULL, 0, 0);
@@ -245,41 +204,6 @@ void FormStyles(const Form& f, DWORD& style, DWORD& ex) {
 constexpr DWORD kFormStyleMask = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME |
                                  DS_MODALFRAME;
 constexpr DWORD kFormExMask = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
-
-// ---- layout of aligned controls ---------------------------------------------------------------
-
-bool gInLayout = false;
-
-void LayoutChildren(Control& parent) {
-    if (gInLayout) return;
-    gInLayout = true;
-    int w = parent.Width(), h = parent.Height();
-    if (parent.Kind() == ControlKind::Form) {
-        w = static_cast<Form&>(parent).ClientWidth();
-        h = static_cast<Form&>(parent).ClientHeight();
-    }
-    std::vector<Control*> tops, bottoms, clients;
-    for (Control* c : parent.Children()) {
-        if (!c->Visible()) continue;
-        if (c->Align() == TAlign::Top) tops.push_back(c);
-        if (c->Align() == TAlign::Bottom) bottoms.push_back(c);
-        if (c->Align() == TAlign::Client) clients.push_back(c);
-    }
-    auto byTop = [](Control* a, Control* b) { return a->Top() < b->Top(); };
-    std::stable_sort(tops.begin(), tops.end(), byTop);
-    std::stable_sort(bottoms.begin(), bottoms.end(), byTop);
-    int top = 0, bottom = h;
-    for (Control* c : tops) {
-        c->SetBounds(0, top, w, c->Height());
-        top += c->Height();
-    }
-    for (auto it = bottoms.rbegin(); it != bottoms.rend(); ++it) {
-        bottom -= (*it)->Height();
-        (*it)->SetBounds(0, bottom, w, (*it)->Height());
-    }
-    for (Control* c : clients) c->SetBounds(0, top, w, std::max(0, bottom - top));
-    gInLayout = false;
-}
 
 // ---- creation ---------------------------------------------------------------------------------
 
@@ -606,8 +530,6 @@ void WinPeer::Apply() {
     visible = vis;
 }
 
-void FocusFirst(Form& f);
-
 void WinPeer::ApplyForm() {
     Form& f = static_cast<Form&>(ctl);
     syncing = true;
@@ -674,294 +596,6 @@ void WinPeer::ApplyForm() {
     }
 }
 
-// ---- focus and keyboard -----------------------------------------------------------------------
-
-// One stop per group of radio buttons: the checked one, or the first when none is checked.
-bool RadioIsStop(const Control& parent, const RadioButton& rb) {
-    if (rb.Checked()) return true;
-    const Control* first = nullptr;
-    for (const Control* s : parent.Children()) {
-        if (s->Kind() != ControlKind::RadioButton || !s->Visible()) continue;
-        if (static_cast<const RadioButton*>(s)->Checked()) return false;
-        if (!first) first = s;
-    }
-    return first == &rb;
-}
-
-void CollectTabStops(Control& c, std::vector<WinPeer*>& out) {
-    for (Control* child : c.Children()) {
-        if (!child->Visible() || !child->Enabled()) continue;
-        WinPeer* p = PeerOf(*child);
-        if (p && p->hwnd && child->TabStop() && Focusable(*child) &&
-            (child->Kind() != ControlKind::RadioButton || RadioIsStop(c, *static_cast<RadioButton*>(child))))
-            out.push_back(p);
-        CollectTabStops(*child, out);
-    }
-}
-
-std::vector<WinPeer*> TabStops(Form& f) {
-    std::vector<WinPeer*> v;
-    CollectTabStops(f, v);
-    std::stable_sort(v.begin(), v.end(), [](WinPeer* a, WinPeer* b) { return a->order < b->order; });
-    return v;
-}
-
-void FocusFirst(Form& f) {
-    WinPeer* fp = PeerOf(f);
-    if (!fp || !fp->hwnd) return;
-    if (Control* a = f.ActiveControl()) {
-        if (WinPeer* p = PeerOf(*a); p && p->hwnd && IsWindowVisible(p->hwnd) && IsWindowEnabled(p->hwnd)) {
-            SetFocus(p->hwnd);
-            return;
-        }
-    }
-    auto stops = TabStops(f);
-    if (!stops.empty()) SetFocus(stops.front()->hwnd);
-}
-
-bool ComboDropped(HWND focus) {
-    WinPeer* p = PeerOfChild(focus);
-    return p && p->ctl.Kind() == ControlKind::ComboBox && SendMessageW(p->hwnd, CB_GETDROPPEDSTATE, 0, 0);
-}
-
-Button* FindButton(Control& c, bool wantDefault) {
-    for (Control* child : c.Children()) {
-        if (child->Kind() == ControlKind::Button || child->Kind() == ControlKind::GradientButton) {
-            auto* b = static_cast<Button*>(child);
-            if ((wantDefault ? b->isDefault : b->isCancel) && b->Showing() && b->Enabled()) return b;
-        }
-        if (Button* b = FindButton(*child, wantDefault)) return b;
-    }
-    return nullptr;
-}
-
-void ClickButton(Button& b) {
-    RunEvent(&b, [&b] { b.Click(); });
-}
-
-// Focus moved by the keyboard to a tab stop: an edit's text comes selected.
-void FocusStop(WinPeer& stop) {
-    SetFocus(stop.hwnd);
-    if (SelectsAllOnEntry(stop.ctl)) SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
-}
-
-// The controls a caption's access letter can lead to, shown and enabled, in tab order.
-void CollectAccessTargets(Control& c, std::vector<WinPeer*>& out) {
-    for (Control* child : c.Children()) {
-        if (!child->Visible() || !child->Enabled()) continue;
-        switch (child->Kind()) {
-            case ControlKind::Button:
-            case ControlKind::GradientButton:
-            case ControlKind::CheckBox:
-            case ControlKind::RadioButton:
-            case ControlKind::Label:
-            case ControlKind::GroupBox:
-                if (WinPeer* p = PeerOf(*child); p && p->hwnd) out.push_back(p);
-                break;
-            default: break;
-        }
-        CollectAccessTargets(*child, out);
-    }
-}
-
-// An access letter typed in a form, as the system's dialogs take it: the first control, from the
-// focused one on in tab order and round, whose caption marks the letter answers it. A button is
-// pressed, a check box or radio button clicked (as by the mouse); a label or group box gives the
-// focus to the tab stop that follows it. True when a control answered.
-bool PressAccessKey(Form& f, wchar_t key, HWND focus) {
-    const wchar_t want = static_cast<wchar_t>(std::towupper(key));
-    std::vector<WinPeer*> targets;
-    CollectAccessTargets(f, targets);
-    std::stable_sort(targets.begin(), targets.end(), [](WinPeer* a, WinPeer* b) { return a->order < b->order; });
-    WinPeer* cur = PeerOfChild(focus);
-    auto from = std::find(targets.begin(), targets.end(), cur);
-    std::rotate(targets.begin(), from == targets.end() ? targets.begin() : from, targets.end());
-    for (WinPeer* t : targets) {
-        if (AccessKey(t->ctl.Caption()) != want) continue;
-        const ControlKind k = t->ctl.Kind();
-        if (k != ControlKind::Label && k != ControlKind::GroupBox) {
-            SendMessageW(t->hwnd, BM_CLICK, 0, 0);
-            return true;
-        }
-        auto stops = TabStops(f);
-        auto next = std::find_if(stops.begin(), stops.end(), [t](WinPeer* s) { return s->order > t->order; });
-        if (next == stops.end()) next = stops.begin();
-        if (next != stops.end()) FocusStop(**next);
-        return true;
-    }
-    return false;
-}
-
-// A control that takes typed characters itself: there a letter alone is text, not an access key.
-bool TakesCharacters(HWND focus) {
-    WinPeer* p = PeerOfChild(focus);
-    return p && IsEditLike(p->ctl.Kind());
-}
-
-// Tab, Enter, Esc and access letters (Alt+letter, or the letter alone where the focused control
-// takes no text) inside a form; true when the key was used.
-bool PreTranslate(const MSG& m) {
-    if (!m.hwnd) return false;
-    const bool accessKey = m.message == WM_SYSCHAR || m.message == WM_CHAR;
-    if (accessKey ? m.wParam < 0x20 : m.message != WM_KEYDOWN) return false;
-    if (!accessKey && m.wParam != VK_TAB && m.wParam != VK_RETURN && m.wParam != VK_ESCAPE) return false;
-    WinPeer* fp = PeerOf(GetAncestor(m.hwnd, GA_ROOT));
-    if (!fp || fp->ctl.Kind() != ControlKind::Form) return false;
-    Form& f = static_cast<Form&>(fp->ctl);
-    HWND focus = GetFocus();
-    if (ComboDropped(focus)) return false;
-    if (accessKey) {
-        if (m.message == WM_CHAR && TakesCharacters(focus)) return false;
-        return PressAccessKey(f, static_cast<wchar_t>(m.wParam), focus);
-    }
-    switch (m.wParam) {
-        case VK_TAB: {
-            if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-            auto stops = TabStops(f);
-            if (stops.empty()) return true;
-            WinPeer* cur = PeerOfChild(focus);
-            auto it = std::find(stops.begin(), stops.end(), cur);
-            bool back = GetKeyState(VK_SHIFT) < 0;
-            size_t n = stops.size(), i;
-            if (it == stops.end())
-                i = back ? n - 1 : 0;
-            else
-                i = back ? (static_cast<size_t>(it - stops.begin()) + n - 1) % n : (static_cast<size_t>(it - stops.begin()) + 1) % n;
-            FocusStop(*stops[i]);
-            return true;
-        }
-        case VK_RETURN: {
-            WinPeer* cur = PeerOfChild(focus);
-            if (cur && (cur->ctl.Kind() == ControlKind::Button || cur->ctl.Kind() == ControlKind::GradientButton)) {
-                ClickButton(static_cast<Button&>(cur->ctl));
-                return true;
-            }
-            if (Button* b = FindButton(f, true)) {
-                ClickButton(*b);
-                return true;
-            }
-            return false;
-        }
-        case VK_ESCAPE:
-            if (Button* b = FindButton(f, false)) {
-                ClickButton(*b);
-                return true;
-            }
-            return false;
-    }
-    return false;
-}
-
-void Dispatch(MSG& m) {
-    if (PreTranslate(m)) return;
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
-}
-
-// ---- the runner: modal loops, closing, focus ---------------------------------------------------
-
-struct ThreadWindows {
-    HWND except;
-    std::vector<HWND> disabled;
-};
-
-BOOL CALLBACK DisableOne(HWND h, LPARAM lp) {
-    auto* tw = reinterpret_cast<ThreadWindows*>(lp);
-    if (h != tw->except && IsWindowVisible(h) && IsWindowEnabled(h)) {
-        tw->disabled.push_back(h);
-        EnableWindow(h, FALSE);
-    }
-    return TRUE;
-}
-
-// Closing as the close box does: the close query, then the end of a modal run, of the program
-// (main form) or a hide.
-void DoClose(Form& f) {
-    if (!f.DoCloseQuery()) return;
-    Application& app = Application::Instance();
-    if (f.IsModal()) {
-        if (f.ModalResult() == 0) f.SetModalResult(mrCancel);
-        WakeLoop();
-    } else if (&f == app.MainForm()) {
-        app.Terminate();
-        WakeLoop();
-    } else {
-        f.SetVisible(false);
-    }
-}
-
-class WinRunner : public Form::Runner {
-public:
-    int RunModal(Form& f) override {
-        CreateFormWindows(f);
-        WinPeer* p = PeerOf(f);
-        HWND h = p ? p->hwnd : nullptr;
-        if (!h) throw EInvalidOperation(L"Cannot create the window of a modal form");
-        Application& app = Application::Instance();
-        HWND previous = GetActiveWindow();
-        ThreadWindows tw{h, {}};
-        EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&tw));
-        // Also when the loop is left by an exception or a fault: the other windows must not stay
-        // disabled, nor the form visible with no loop behind it.
-        FaultCleanup restore([&] {
-            for (HWND w : tw.disabled)
-                if (IsWindow(w)) EnableWindow(w, TRUE);
-            if (f.ModalResult() == 0) f.SetModalResult(mrCancel);
-            f.SetVisible(false);
-            if (previous && previous != h && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
-        });
-        if (f.Visible()) {
-            ShowWindow(h, SW_SHOW);
-            SetForegroundWindow(h);
-        } else {
-            f.SetVisible(true);
-        }
-        while (f.ModalResult() == 0) {
-            if (!IsWindow(h) || !f.Visible() || app.Terminated()) {
-                f.SetModalResult(mrCancel);
-                break;
-            }
-            MSG m;
-            BOOL r = GetMessageW(&m, nullptr, 0, 0);
-            if (r == 0 || r == -1) {
-                PostQuitMessage(static_cast<int>(m.wParam));
-                f.SetModalResult(mrCancel);
-                break;
-            }
-            Dispatch(m);
-        }
-        return f.ModalResult();
-    }
-
-    void CloseForm(Form& f) override {
-        WinPeer* p = PeerOf(f);
-        if (!p || !p->hwnd) {
-            if (f.DoCloseQuery()) {
-                if (f.IsModal() && f.ModalResult() == 0) f.SetModalResult(mrCancel);
-                f.SetVisible(false);
-            }
-            return;
-        }
-        DoClose(f);
-    }
-
-    void FocusControl(Form& f, Control* c) override {
-        WinPeer* fp = PeerOf(f);
-        if (!fp || !fp->hwnd || !IsWindowVisible(fp->hwnd)) return;
-        if (!c) {
-            // No control to focus: the form's own window takes the keyboard, unless the focus is
-            // already inside it.
-            HWND focus = GetFocus();
-            if (focus != fp->hwnd && !IsChild(fp->hwnd, focus)) SetFocus(fp->hwnd);
-            return;
-        }
-        WinPeer* p = PeerOf(*c);
-        if (p && p->hwnd && GetFocus() != p->hwnd) SetFocus(p->hwnd);
-    }
-};
-
-WinRunner gRunner;
-WinPlatform gPlatform;
 
 // ---- notifications from child controls ---------------------------------------------------------
 
@@ -1585,11 +1219,7 @@ void RegisterClasses() {
     }
 }
 
-}  // namespace
-
 // ---- shared helpers ----------------------------------------------------------------------------
-
-namespace detail {
 
 void RunEvent(Control* sender, const std::function<void()>& handler) {
     if (!handler) return;
@@ -1612,6 +1242,12 @@ bool HandleWaitCursor(UINT msg, LRESULT& result) {
 }  // namespace detail
 
 // ---- public functions --------------------------------------------------------------------------
+
+using namespace detail;
+
+namespace {
+WinPlatform gPlatform;
+}  // namespace
 
 void RunSystemCallback(Control* sender, const std::function<void()>& body) {
     detail::RunEvent(sender, body);
@@ -1642,7 +1278,7 @@ void InitBinding() {
     Application& app = Application::Instance();
     gAppWindow = CreateWindowExW(WS_EX_TOOLWINDOW, kAppClass, app.Title().c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                                  nullptr, gInstance, nullptr);
-    app.runner = &gRunner;
+    app.runner = &FormRunner();
     if (Platform* previous = SetPlatform(&gPlatform)) SetPlatform(previous);
     app.onCursorChange = [](Application::Cursor c) {
         gWait = c == Application::Cursor::HourGlass;
@@ -1721,29 +1357,6 @@ HMENU MenuHandle(const Form& form) {
 
 void SetMenuBarBackground(Form& form, TColor color) {
     if (form.Menu()) form.Menu()->SetBackgroundColor(color);
-}
-
-int RunMessageLoop() {
-    Application& app = Application::Instance();
-    ApplicationHandle();
-    while (!app.Terminated() && !gMainFormGone) {
-        MSG m;
-        BOOL r = GetMessageW(&m, nullptr, 0, 0);
-        if (r == 0 || r == -1) break;
-        Dispatch(m);
-    }
-    return 0;
-}
-
-void ProcessMessages() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            return;
-        }
-        Dispatch(m);
-    }
 }
 
 int HtmlViewDocumentHeight(const HtmlView& view, int width) {
