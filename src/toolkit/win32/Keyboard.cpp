@@ -10,25 +10,11 @@ namespace tk::win::detail {
 
 namespace {
 
-// One stop per group of radio buttons: the checked one, or the first when none is checked.
-bool RadioIsStop(const Control& parent, const RadioButton& rb) {
-    if (rb.Checked()) return true;
-    const Control* first = nullptr;
-    for (const Control* s : parent.Children()) {
-        if (s->Kind() != ControlKind::RadioButton || !s->Visible()) continue;
-        if (static_cast<const RadioButton*>(s)->Checked()) return false;
-        if (!first) first = s;
-    }
-    return first == &rb;
-}
-
 void CollectTabStops(Control& c, std::vector<WinPeer*>& out) {
     for (Control* child : c.Children()) {
         if (!child->Visible() || !child->Enabled()) continue;
         WinPeer* p = PeerOf(*child);
-        if (p && p->hwnd && child->TabStop() && Focusable(*child) &&
-            (child->Kind() != ControlKind::RadioButton || RadioIsStop(c, *static_cast<RadioButton*>(child))))
-            out.push_back(p);
+        if (p && p->hwnd && child->TabStop() && p->Focusable() && p->IsStopIn(c)) out.push_back(p);
         CollectTabStops(*child, out);
     }
 }
@@ -59,15 +45,13 @@ namespace {
 
 bool ComboDropped(HWND focus) {
     WinPeer* p = PeerOfChild(focus);
-    return p && p->ctl.Kind() == ControlKind::ComboBox && SendMessageW(p->hwnd, CB_GETDROPPEDSTATE, 0, 0);
+    return p && p->DroppedDown();
 }
 
 Button* FindButton(Control& c, bool wantDefault) {
     for (Control* child : c.Children()) {
-        if (child->Kind() == ControlKind::Button || child->Kind() == ControlKind::GradientButton) {
-            auto* b = static_cast<Button*>(child);
+        if (auto* b = dynamic_cast<Button*>(child))
             if ((wantDefault ? b->isDefault : b->isCancel) && b->Showing() && b->Enabled()) return b;
-        }
         if (Button* b = FindButton(*child, wantDefault)) return b;
     }
     return nullptr;
@@ -84,24 +68,14 @@ namespace {
 // Focus moved by the keyboard to a tab stop: an edit's text comes selected.
 void FocusStop(WinPeer& stop) {
     SetFocus(stop.hwnd);
-    if (SelectsAllOnEntry(stop.ctl)) SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
+    if (stop.SelectsAllOnEntry()) SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
 }
 
 // The controls a caption's access letter can lead to, shown and enabled, in tab order.
 void CollectAccessTargets(Control& c, std::vector<WinPeer*>& out) {
     for (Control* child : c.Children()) {
         if (!child->Visible() || !child->Enabled()) continue;
-        switch (child->Kind()) {
-            case ControlKind::Button:
-            case ControlKind::GradientButton:
-            case ControlKind::CheckBox:
-            case ControlKind::RadioButton:
-            case ControlKind::Label:
-            case ControlKind::GroupBox:
-                if (WinPeer* p = PeerOf(*child); p && p->hwnd) out.push_back(p);
-                break;
-            default: break;
-        }
+        if (WinPeer* p = PeerOf(*child); p && p->hwnd && p->IsAccessTarget()) out.push_back(p);
         CollectAccessTargets(*child, out);
     }
 }
@@ -120,8 +94,7 @@ bool PressAccessKey(Form& f, wchar_t key, HWND focus) {
     std::rotate(targets.begin(), from == targets.end() ? targets.begin() : from, targets.end());
     for (WinPeer* t : targets) {
         if (AccessKey(t->ctl.Caption()) != want) continue;
-        const ControlKind k = t->ctl.Kind();
-        if (k != ControlKind::Label && k != ControlKind::GroupBox) {
+        if (t->ClicksOnAccessKey()) {
             SendMessageW(t->hwnd, BM_CLICK, 0, 0);
             return true;
         }
@@ -137,7 +110,7 @@ bool PressAccessKey(Form& f, wchar_t key, HWND focus) {
 // A control that takes typed characters itself: there a letter alone is text, not an access key.
 bool TakesCharacters(HWND focus) {
     WinPeer* p = PeerOfChild(focus);
-    return p && IsEditLike(p->ctl.Kind());
+    return p && p->TakesText();
 }
 
 }  // namespace
@@ -150,8 +123,9 @@ bool PreTranslate(const MSG& m) {
     if (accessKey ? m.wParam < 0x20 : m.message != WM_KEYDOWN) return false;
     if (!accessKey && m.wParam != VK_TAB && m.wParam != VK_RETURN && m.wParam != VK_ESCAPE) return false;
     WinPeer* fp = PeerOf(GetAncestor(m.hwnd, GA_ROOT));
-    if (!fp || fp->ctl.Kind() != ControlKind::Form) return false;
-    Form& f = static_cast<Form&>(fp->ctl);
+    Form* form = fp ? fp->AsForm() : nullptr;
+    if (!form) return false;
+    Form& f = *form;
     HWND focus = GetFocus();
     if (ComboDropped(focus)) return false;
     if (accessKey) {
@@ -176,8 +150,8 @@ bool PreTranslate(const MSG& m) {
         }
         case VK_RETURN: {
             WinPeer* cur = PeerOfChild(focus);
-            if (cur && (cur->ctl.Kind() == ControlKind::Button || cur->ctl.Kind() == ControlKind::GradientButton)) {
-                ClickButton(static_cast<Button&>(cur->ctl));
+            if (Button* b = cur ? cur->AsButton() : nullptr) {
+                ClickButton(*b);
                 return true;
             }
             if (Button* b = FindButton(f, true)) {

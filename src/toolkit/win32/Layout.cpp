@@ -14,9 +14,9 @@ void LayoutChildren(Control& parent) {
     if (gInLayout) return;
     gInLayout = true;
     int w = parent.Width(), h = parent.Height();
-    if (parent.Kind() == ControlKind::Form) {
-        w = static_cast<Form&>(parent).ClientWidth();
-        h = static_cast<Form&>(parent).ClientHeight();
+    if (auto* form = dynamic_cast<Form*>(&parent)) {
+        w = form->ClientWidth();
+        h = form->ClientHeight();
     }
     std::vector<Control*> tops, bottoms, clients;
     for (Control* c : parent.Children()) {
