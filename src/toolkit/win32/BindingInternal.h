@@ -92,23 +92,27 @@ public:
     virtual HWND Companion() const { return nullptr; }  // a second window beside it (a spin edit's arrows)
     virtual std::wstring DisplayText() { return ctl.Caption(); }
     virtual bool ShowsCaption() const { return true; }
-    virtual void FontSet() {}
-    virtual void ApplyKind() {}
+    virtual void FontSet() {}  // after a new font was given to the window
+    virtual void ApplyKind() {}  // the kind's own state (check mark, items, range...)
+    // Paints itself from the control's state: repainted after every change.
     virtual bool RepaintsOnApply() const { return false; }
     // Takes typed text (and so shows the window colour by default, and a letter alone is no
     // access key there).
     virtual bool TakesText() const { return false; }
     virtual bool Focusable() const { return false; }
+    // Edits whose text is selected when the focus comes in by Tab.
     virtual bool SelectsAllOnEntry() const { return false; }
     // A tab stop of its group (radio buttons: one per group).
     virtual bool IsStopIn(const Control& /*parent*/) const { return true; }
+    // A caption's access letter leads here: a button, check box or radio button is clicked, a
+    // label or group box gives the focus to the tab stop that follows it.
     virtual bool IsAccessTarget() const { return false; }
     virtual bool ClicksOnAccessKey() const { return false; }
-    virtual Button* AsButton() { return nullptr; }
+    virtual Button* AsButton() { return nullptr; }  // Enter clicks it when it has the focus
     virtual Form* AsForm() { return nullptr; }
-    virtual bool DroppedDown() const { return false; }
+    virtual bool DroppedDown() const { return false; }  // its list is open: the keys are the list's
     virtual bool LaysOutChildren() const { return false; }
-    virtual HWND HintWindow() { return nullptr; }
+    virtual HWND HintWindow() { return nullptr; }  // forms: the hint window of their controls
 
     // ---- messages
     virtual void OnCommand(int /*code*/) {}
