@@ -6,6 +6,7 @@
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
+#include "toolkit/TextLines.h"
 
 namespace {
 
@@ -16,14 +17,7 @@ namespace {
 std::vector<std::wstring> DecodeLines(std::string bytes) {
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     std::vector<std::wstring> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        lines.push_back(tk::Utf8OrAnsiToWide(bytes.substr(start, i - start)));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size()) lines.push_back(tk::Utf8OrAnsiToWide(bytes.substr(start)));
+    for (const tk::TextLine& l : tk::SplitLines(bytes)) lines.push_back(tk::Utf8OrAnsiToWide(l.text));
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "stellarium_config/StellariumIni.h"
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/TextLines.h"
 
 namespace stellarium_config {
 namespace {
@@ -29,18 +30,12 @@ StellariumIni::StellariumIni(const std::string& bytes) {
     size_t pos = bytes.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
     bom_ = bytes.substr(0, pos);
     bool newlineSeen = false;
-    while (pos < bytes.size()) {
-        const size_t stop = bytes.find_first_of("\r\n", pos);
-        if (stop == std::string::npos) {
-            lines_.push_back(ParseLine(bytes.substr(pos), ""));
-            break;
+    for (tk::TextLine& l : tk::SplitLines(bytes, pos)) {
+        if (!newlineSeen && !l.end.empty()) {
+            newline_ = l.end;
+            newlineSeen = true;
         }
-        const size_t next = bytes.compare(stop, 2, "\r\n") == 0 ? stop + 2 : stop + 1;
-        std::string end = bytes.substr(stop, next - stop);
-        if (!newlineSeen) newline_ = end;
-        newlineSeen = true;
-        lines_.push_back(ParseLine(bytes.substr(pos, stop - pos), std::move(end)));
-        pos = next;
+        lines_.push_back(ParseLine(std::move(l.text), std::move(l.end)));
     }
 }
 

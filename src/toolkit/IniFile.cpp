@@ -8,6 +8,7 @@
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
+#include "toolkit/TextLines.h"
 
 namespace tk {
 namespace {
@@ -229,18 +230,8 @@ IniDocument::IniDocument(const std::string& raw) {
         newline_ = (firstLf > pos && bytes[firstLf - 1] == '\r') ? "\r\n" : "\n";
     else if (bytes.find('\r', pos) != std::string::npos)
         newline_ = "\r";
-    // A line ends at CR LF, LF or a CR alone, as the system's profile functions end it (some older
-    // editors save CR alone); each line keeps its own ending.
-    while (pos < bytes.size()) {
-        const size_t brk = bytes.find_first_of("\r\n", pos);
-        if (brk == std::string::npos) {
-            lines_.push_back(ParseLine(bytes.substr(pos), ""));
-            break;
-        }
-        const size_t eolLength = bytes.compare(brk, 2, "\r\n") == 0 ? 2 : 1;
-        lines_.push_back(ParseLine(bytes.substr(pos, brk - pos), bytes.substr(brk, eolLength)));
-        pos = brk + eolLength;
-    }
+    // A line ends as the system's profile functions end it; each line keeps its own ending.
+    for (TextLine& l : SplitLines(bytes, pos)) lines_.push_back(ParseLine(std::move(l.text), std::move(l.end)));
 }
 
 IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) const {
