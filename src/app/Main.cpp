@@ -8,6 +8,7 @@
 #include "app/Utils.h"
 #include "app/uInitProcedures.h"
 #include "bridge/Ascom.h"
+#include "stellarium_process/MainProcess.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
 #include "stellarium_config/AlternateKeys.h"
@@ -44,37 +45,15 @@ const std::wstring kUpdateBannerHtml =
     L"&nbsp;<FONT color=\"#FF0000\">\"Update Stellarium Configuration\"<br></FONT>"
     L"<FONT color=\"#000000\" size=1>button and restart Stellarium if currently running.</FONT></b>";
 
-// The controls of one command (slew, sync or cancel) across the small groups.
-struct TCommandControls {
-    tk::Label* portLabel;
-    tk::SpinEdit* port;
-    tk::ComboBox* primaryKey;
-    tk::ComboBox* altKey;
-    tk::CheckBox* usePrimaryKey;
-    tk::CheckBox* useAltKey;
-    tk::ServerSocket* socket;
-    void (TformMain::*activatePort)();
-};
-
-std::array<TCommandControls, 3> Commands(TformMain& f) {
-    return {{
-        {&f.labSlewPortNumber, &f.editPortSlew, &f.cmbSlewPrimaryKey, &f.cmbSlewAltKey, &f.cbUseSlewPrimaryKey,
-         &f.cbUseSlewAltKey, &f.ServerSocketSlew, &TformMain::ActivateSlewPort},
-        {&f.labSyncPortNumber, &f.editPortSync, &f.cmbSyncPrimaryKey, &f.cmbSyncAltKey, &f.cbUseSyncPrimaryKey,
-         &f.cbUseSyncAltKey, &f.ServerSocketSync, &TformMain::ActivateSyncPort},
-        {&f.labCancelPortNumber, &f.editPortCancel, &f.cmbCancelPrimaryKey, &f.cmbCancelAltKey,
-         &f.cbUseCancelPrimaryKey, &f.cbUseCancelAltKey, &f.ServerSocketCancel, &TformMain::ActivateCancelPort},
-    }};
-}
-
 // The controls whose colours a scheme sets, in the order it sets them.
 std::vector<tk::Control*> ColouredControls(TformMain& f) {
     std::vector<tk::Control*> v = {&f.edtMountID,       &f.cbConnect,          &f.rbJ2000,
                                    &f.rbJNOW,           &f.btnSelectMount,     &f.btnStartStellarium,
                                    &f.labTelecopeLabel, &f.labHost,            &f.edtTelescopeLabel,
                                    &f.btnSetupStellarium};
-    for (const TCommandControls& c : Commands(f))
-        v.insert(v.end(), {c.portLabel, c.port, c.primaryKey, c.altKey, c.usePrimaryKey, c.useAltKey});
+    for (TCommandRow& c : f.Commands)
+        v.insert(v.end(), {&c.labPortNumber, &c.editPort, &c.cmbPrimaryKey, &c.cmbAltKey, &c.cbUsePrimaryKey,
+                           &c.cbUseAltKey});
     v.insert(v.end(), {&f.edtHost, &f.esbarGeneralInfo, &f.esbarServerSlew, &f.esbarServerSync, &f.esbarServerCancel,
                        &f.esbarScope, &f.btnAckOpeningMsg, &f.cbDontShowThisMessageAgain});
     return v;
@@ -84,8 +63,9 @@ std::vector<tk::Control*> ColouredControls(TformMain& f) {
 std::vector<tk::Control*> WeightedControls(TformMain& f) {
     std::vector<tk::Control*> v = {&f.edtMountID, &f.btnSelectMount,     &f.cbConnect,        &f.rbJ2000,
                                    &f.rbJNOW,     &f.btnStartStellarium, &f.labTelecopeLabel, &f.edtTelescopeLabel};
-    for (const TCommandControls& c : Commands(f))
-        v.insert(v.end(), {c.portLabel, c.port, c.primaryKey, c.altKey, c.usePrimaryKey, c.useAltKey});
+    for (TCommandRow& c : f.Commands)
+        v.insert(v.end(), {&c.labPortNumber, &c.editPort, &c.cmbPrimaryKey, &c.cmbAltKey, &c.cbUsePrimaryKey,
+                           &c.cbUseAltKey});
     v.insert(v.end(), {&f.labHost, &f.edtHost, &f.btnSetupStellarium, &f.esbarServerSlew, &f.esbarServerSync,
                        &f.esbarServerCancel, &f.esbarScope, &f.esbarGeneralInfo});
     return v;
@@ -192,25 +172,25 @@ void BuildWorkingView(TformMain& f) {
     const wchar_t* primaryTexts[3] = {L"8", L"3", L"5"};
     const std::vector<std::wstring> digits = {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"};
     int i = 0;
-    for (const TCommandControls& c : Commands(f)) {
+    for (TCommandRow& c : f.Commands) {
         const int top = rowTops[i];
-        c.portLabel->SetCaption(portCaptions[i]);
-        c.portLabel->alignRight = true;
-        c.portLabel->SetBounds(9, top + 4, 55, 13);
-        c.port->SetRange(10000, 10100);
-        c.port->SetValue(portValues[i]);
-        c.port->SetBounds(68, top, 62, 21);
-        c.primaryKey->SetItems(digits);
-        c.primaryKey->SetText(primaryTexts[i]);
-        c.primaryKey->SetBounds(15, top, 33, 21);
-        c.usePrimaryKey->SetCaption(L"Use");
-        c.usePrimaryKey->SetChecked(true);
-        c.usePrimaryKey->SetBounds(54, top + 2, 75, 17);
-        c.altKey->dropDownWidth = 125;
-        c.altKey->SetBounds(10, top, 103, 21);
-        c.useAltKey->SetCaption(L"Use");
-        c.useAltKey->SetChecked(true);
-        c.useAltKey->SetBounds(119, top + 2, 84, 17);
+        c.labPortNumber.SetCaption(portCaptions[i]);
+        c.labPortNumber.alignRight = true;
+        c.labPortNumber.SetBounds(9, top + 4, 55, 13);
+        c.editPort.SetRange(10000, 10100);
+        c.editPort.SetValue(portValues[i]);
+        c.editPort.SetBounds(68, top, 62, 21);
+        c.cmbPrimaryKey.SetItems(digits);
+        c.cmbPrimaryKey.SetText(primaryTexts[i]);
+        c.cmbPrimaryKey.SetBounds(15, top, 33, 21);
+        c.cbUsePrimaryKey.SetCaption(L"Use");
+        c.cbUsePrimaryKey.SetChecked(true);
+        c.cbUsePrimaryKey.SetBounds(54, top + 2, 75, 17);
+        c.cmbAltKey.dropDownWidth = 125;
+        c.cmbAltKey.SetBounds(10, top, 103, 21);
+        c.cbUseAltKey.SetCaption(L"Use");
+        c.cbUseAltKey.SetChecked(true);
+        c.cbUseAltKey.SetBounds(119, top + 2, 84, 17);
         ++i;
     }
 }
@@ -375,7 +355,12 @@ std::wstring BuildTag(const std::wstring& productVersion) {
 
 // ---- creation and destruction ----------------------------------------------------------------
 
-TformMain::TformMain() : tk::Form(L"formMain") {
+TformMain::TformMain()
+    : tk::Form(L"formMain"),
+      TMainControls(static_cast<tk::Form&>(*this)),
+      TBridgePanel(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)),
+      TProcessPanel(static_cast<TMainControls&>(*this)),
+      TConfigPanel(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)) {
     formMain = this;
     SetCaption(L"formMain");
     SetBounds(100, 50, FORM_WIDTH_RUN, FORM_HEIGHT_RUN);
@@ -406,9 +391,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindAltKeysEvents();
 
     BindConfigIniEvents();
-
-    BindCmdLineAndIniDeletionEvents();
-
+    BindIniDeletionEvents();
     BindUpdateEvents();
 
     RunCreationHandler(*this);
@@ -748,7 +731,7 @@ void TformMain::Initialize() {
     }
     CheckPortsAndUncheckUseIfAConflict();
     DeactivateAllPorts();
-    for (const TCommandControls& c : Commands(*this)) c.socket->SetPort(TruncToInt(c.port->Value()));
+    for (TCommandRow& c : Commands) c.ServerSocket.SetPort(TruncToInt(c.editPort.Value()));
 
     const std::wstring host = tk::GetPlatform().LocalHostName();
     esbarGeneralInfo.SetText(L"Address: " + host + L"   " + L"Corvane Version: " + Globals.uActualVersion);
@@ -760,12 +743,12 @@ void TformMain::Initialize() {
     for (tk::StatusLine* s : {&esbarGeneralInfo, &esbarScope, &esbarServerCancel, &esbarServerSync, &esbarServerSlew})
         s->SetVisible(true);
 
-    for (const TCommandControls& c : Commands(*this)) {
-        if (c.usePrimaryKey->Checked()) {
-            (this->*c.activatePort)();
-            c.usePrimaryKey->SetCaption(L"Use");
+    for (TCommandRow& c : Commands) {
+        if (c.cbUsePrimaryKey.Checked()) {
+            ActivatePort(c);
+            c.cbUsePrimaryKey.SetCaption(L"Use");
         } else {
-            c.usePrimaryKey->SetCaption(L"Don't Use");
+            c.cbUsePrimaryKey.SetCaption(L"Don't Use");
         }
     }
 
@@ -778,6 +761,16 @@ void TformMain::Initialize() {
     } catch (...) {
         // An auto-connect that fails has shown its own message; the working state is reached anyway.
     }
+}
+
+// ---- the window's answers to its parts ------------------------------------------------------
+
+void TformMain::ShowUpdateBanner() {
+    labUpdateStellariumNeeded.SetVisible(!mnuHideUpdateMessage.Checked());
+}
+
+void TformMain::ActivateAllPorts() {
+    TBridgePanel::ActivateAllPorts();
 }
 
 void TformMain::ShowAllMenuItems() {

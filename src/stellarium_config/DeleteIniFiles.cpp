@@ -1,6 +1,6 @@
 #include "stellarium_config/DeleteIniFiles.h"
 
-#include "app/Main.h"
+#include "stellarium_process/MainProcess.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/FileSys.h"
 
