@@ -53,10 +53,11 @@ void TConfigPanel::BindAltKeysEvents() {
 }
 
 void TConfigPanel::FillAltKeyLists() {
-    for (tk::ComboBox* list : {&W.cmbSlewAltKey, &W.cmbSyncAltKey, &W.cmbCancelAltKey}) {
-        list->SetText(L"");
-        list->ClearItems();
-        for (int i = 0; i < gAltKeyOptions->Count(); ++i) list->AddItem(gAltKeyOptions->Names(i));
+    for (TCommandRow& row : W.Commands) {
+        tk::ComboBox& list = row.cmbAltKey;
+        list.SetText(L"");
+        list.ClearItems();
+        for (int i = 0; i < gAltKeyOptions->Count(); ++i) list.AddItem(gAltKeyOptions->Names(i));
     }
 }
 
@@ -80,7 +81,7 @@ void TConfigPanel::mnuAboutAlternateKeysClick() {
 
 void TConfigPanel::mnuAltKeysManagedByStellariumClick() {
     // Every click, also on the mode already chosen: each box that changes closes its port.
-    for (tk::CheckBox* use : {&W.cbUseSlewAltKey, &W.cbUseSyncAltKey, &W.cbUseCancelAltKey}) use->SetChecked(false);
+    for (TCommandRow& row : W.Commands) row.cbUseAltKey.SetChecked(false);
     ChooseAltKeysMode(*this, W.mnuAltKeysManagedByStellarium, W.mnuAltKeysManagedByCorvane,
                       &TConfigPanel::AdjustPositionsForStellariumManagedAltKeys,
                       L"You are changing to the Stellarium management of alternate keys. "

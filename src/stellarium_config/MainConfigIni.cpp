@@ -19,11 +19,11 @@ namespace {
 const std::wstring kSolarHoursCaption = L"Solar Hours shortcut keys";
 const std::wstring kFunctionKeysCaption = L"Function shortcut keys";
 
-stellarium_config::TTelescopeShortcut GatherCommand(const tk::ComboBox& primaryKey, const tk::CheckBox& useAltKey,
-                                                    const tk::ComboBox& altKey) {
+stellarium_config::TTelescopeShortcut GatherCommand(const TCommandRow& row) {
+    const tk::ComboBox& altKey = row.cmbAltKey;
     stellarium_config::TTelescopeShortcut c;
-    c.primaryKeyText = primaryKey.Text();
-    c.useAltKey = useAltKey.Checked();
+    c.primaryKeyText = row.cmbPrimaryKey.Text();
+    c.useAltKey = row.cbUseAltKey.Checked();
     const int i = altKey.ItemIndex();
     c.altKeySelected = i >= 0 && i < static_cast<int>(altKey.Items().size());
     if (c.altKeySelected && gAltKeyOptions) c.altKeyCode = gAltKeyOptions->Values(altKey.Items()[static_cast<size_t>(i)]);
@@ -33,9 +33,7 @@ stellarium_config::TTelescopeShortcut GatherCommand(const tk::ComboBox& primaryK
 TConfigIniUpdate GatherConfigIniUpdate(const TMainControls& f) {
     TConfigIniUpdate u;
     u.altKeysManagedByCorvane = f.mnuAltKeysManagedByCorvane.Checked();
-    u.commands = {GatherCommand(f.cmbSlewPrimaryKey, f.cbUseSlewAltKey, f.cmbSlewAltKey),
-                  GatherCommand(f.cmbSyncPrimaryKey, f.cbUseSyncAltKey, f.cmbSyncAltKey),
-                  GatherCommand(f.cmbCancelPrimaryKey, f.cbUseCancelAltKey, f.cmbCancelAltKey)};
+    for (size_t i = 0; i < u.commands.size(); ++i) u.commands[i] = GatherCommand(f.Commands[i]);
     u.useDefaultSolarHourKeys = f.mnuUseDefaultSolarHourKeys.Checked();
     u.window = {Globals.uStellariumCustom_WinSize, Globals.uStellariumCustom_screen, Globals.uStellariumCustom_x,
                 Globals.uStellariumCustom_y,       Globals.uStellariumCustom_w,      Globals.uStellariumCustom_h};

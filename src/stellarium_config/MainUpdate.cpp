@@ -45,9 +45,10 @@ const TConflictCheck kConflictChecks[] = {
 };
 
 TPortsAndKeys PortsAndKeys(const TMainControls& f) {
-    return {{{f.editPortSlew.Text(), f.cmbSlewPrimaryKey.Text()},
-             {f.editPortSync.Text(), f.cmbSyncPrimaryKey.Text()},
-             {f.editPortCancel.Text(), f.cmbCancelPrimaryKey.Text()}}};
+    TPortsAndKeys commands;
+    for (size_t i = 0; i < commands.size(); ++i)
+        commands[i] = {f.Commands[i].editPort.Text(), f.Commands[i].cmbPrimaryKey.Text()};
+    return commands;
 }
 
 // Until sConfigFile names an existing file, offers the user to pick Stellarium's config.ini; a
