@@ -21,6 +21,12 @@
 #include "stellarium_process/ProcessPanel.h"
 #include "toolkit/Form.h"
 
+// The window's own title, and the title-bar buttons it shows: only the system menu while the
+// reduced-window feature is on, the minimise box too while it is off.
+inline const std::wstring kMainTitle = L"Corvane";
+constexpr tk::TBorderIcons kSystemMenuOnly{true, false, false};
+constexpr tk::TBorderIcons kSystemMenuAndMinimize{true, true, false};
+
 class TformMain : public tk::Form,
                   public TMainControls,
                   public TMainShell,

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "bridge/BridgePanel.h"
 #include "bridge/Ascom.h"
 #include "bridge/Astro.h"
+#include "bridge/BridgePanel.h"
 #include "bridge/Packets.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/Exceptions.h"
@@ -64,7 +64,7 @@ void DecodeGotoPacket(TAscomTelescope* Scope, const std::string& pData, std::str
 }
 
 void TBridgePanel::PreparePacket(const std::string& pData, std::string& psDec, std::string& psRA, double& pfDec,
-                              double& pfRA, bool& pResultOK) {
+                                 double& pfRA, bool& pResultOK) {
     DecodeGotoPacket(AscomTelescope, pData, psDec, psRA, pfDec, pfRA, pResultOK);
 }
 

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "app/Datamodule.h"
-#include "stellarium_config/ConfigPanel.h"
 #include "app/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIni.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_process/frm_SetupCustomStellariumWindow.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/Datamodule.h"
-#include "stellarium_config/ConfigPanel.h"
 #include "app/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIniCheck.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/DiagnosticReport.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"

@@ -1,10 +1,10 @@
-// The Stellarium configuration's side of telescopes.json: gathering the slot values from the controls, the
-// configuration diagnostic's checks, and the host and label edits.
+// The Stellarium configuration's side of telescopes.json: gathering the slot values from the
+// controls, the configuration diagnostic's checks, and the host and label edits.
 #include "stellarium_config/MainTelescopes.h"
 
 #include "app/Datamodule.h"
-#include "stellarium_config/ConfigPanel.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/Exceptions.h"
 
