@@ -35,9 +35,6 @@ public:
     // ---- listening ports ----
     void ActivatePort(TCommandRow& row);
     void DeactivatePort(TCommandRow& row);
-    void ActivateSlewPort();
-    void ActivateSyncPort();
-    void ActivateCancelPort();
     void DeactivateSlewPort();
     void DeactivateSyncPort();
     void DeactivateCancelPort();

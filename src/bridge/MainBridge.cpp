@@ -1,6 +1,6 @@
 // The mount bridge's part of the main window: connecting the mount, the two poll timers that
-// report its position, the three listening ports with their client events, and the port and key
-// settings with their conflict checks.
+// report its position, the three listening ports with their client events, and what a change of
+// a port, a key or a "Use" box does to them.
 #include <string>
 
 #include "app/Datamodule.h"
@@ -221,9 +221,6 @@ void TBridgePanel::DeactivatePort(TCommandRow& row) {
     FIsClientConnected = false;
 }
 
-void TBridgePanel::ActivateSlewPort() { ActivatePort(W.Row(TCommand::Slew)); }
-void TBridgePanel::ActivateSyncPort() { ActivatePort(W.Row(TCommand::Sync)); }
-void TBridgePanel::ActivateCancelPort() { ActivatePort(W.Row(TCommand::Cancel)); }
 void TBridgePanel::DeactivateSlewPort() { DeactivatePort(W.Row(TCommand::Slew)); }
 void TBridgePanel::DeactivateSyncPort() { DeactivatePort(W.Row(TCommand::Sync)); }
 void TBridgePanel::DeactivateCancelPort() { DeactivatePort(W.Row(TCommand::Cancel)); }
