@@ -1,3 +1,6 @@
+// The main window put together: its controls laid out, its menu tree and painters, its parts'
+// events bound, creation and destruction, the first show, Initialize, and the window's answers to
+// its parts. Colours are in Colours.cpp, the reduced window in ReducedWindow.cpp.
 #include "app/Main.h"
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include "dialogs/uMenu_Utils.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIni.h"
+#include "stellarium_process/MainProcess.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
@@ -28,15 +32,8 @@ TMainWindowHooks& MainWindowHooks() {
 
 namespace {
 
-const std::wstring kTitle = L"Corvane";
-const std::wstring kReducedCaption = kTitle + L" (left click here to restore window)";
-const std::wstring kRestoreCaption = kTitle + L" (right click here to move, left click to reduce)";
-
-constexpr int HTCAPTION_ = 2;
 constexpr int kToolBarHeight = 10;
 constexpr int kStatusLineHeight = 22;
-constexpr int kMaxWidth = 700;
-constexpr int kMaxHeight = 840;
 
 // The banner that asks for the configuration to be sent to Stellarium.
 const std::wstring kUpdateBannerHtml =
@@ -44,65 +41,9 @@ const std::wstring kUpdateBannerHtml =
     L"&nbsp;<FONT color=\"#FF0000\">\"Update Stellarium Configuration\"<br></FONT>"
     L"<FONT color=\"#000000\" size=1>button and restart Stellarium if currently running.</FONT></b>";
 
-// The controls of one command (slew, sync or cancel) across the small groups.
-struct TCommandControls {
-    tk::Label* portLabel;
-    tk::SpinEdit* port;
-    tk::ComboBox* primaryKey;
-    tk::ComboBox* altKey;
-    tk::CheckBox* usePrimaryKey;
-    tk::CheckBox* useAltKey;
-    tk::ServerSocket* socket;
-    void (TformMain::*activatePort)();
-};
-
-std::array<TCommandControls, 3> Commands(TformMain& f) {
-    return {{
-        {&f.labSlewPortNumber, &f.editPortSlew, &f.cmbSlewPrimaryKey, &f.cmbSlewAltKey, &f.cbUseSlewPrimaryKey,
-         &f.cbUseSlewAltKey, &f.ServerSocketSlew, &TformMain::ActivateSlewPort},
-        {&f.labSyncPortNumber, &f.editPortSync, &f.cmbSyncPrimaryKey, &f.cmbSyncAltKey, &f.cbUseSyncPrimaryKey,
-         &f.cbUseSyncAltKey, &f.ServerSocketSync, &TformMain::ActivateSyncPort},
-        {&f.labCancelPortNumber, &f.editPortCancel, &f.cmbCancelPrimaryKey, &f.cmbCancelAltKey,
-         &f.cbUseCancelPrimaryKey, &f.cbUseCancelAltKey, &f.ServerSocketCancel, &TformMain::ActivateCancelPort},
-    }};
-}
-
-// The controls whose colours a scheme sets, in the order it sets them.
-std::vector<tk::Control*> ColouredControls(TformMain& f) {
-    std::vector<tk::Control*> v = {&f.edtMountID,       &f.cbConnect,          &f.rbJ2000,
-                                   &f.rbJNOW,           &f.btnSelectMount,     &f.btnStartStellarium,
-                                   &f.labTelecopeLabel, &f.labHost,            &f.edtTelescopeLabel,
-                                   &f.btnSetupStellarium};
-    for (const TCommandControls& c : Commands(f))
-        v.insert(v.end(), {c.portLabel, c.port, c.primaryKey, c.altKey, c.usePrimaryKey, c.useAltKey});
-    v.insert(v.end(), {&f.edtHost, &f.esbarGeneralInfo, &f.esbarServerSlew, &f.esbarServerSync, &f.esbarServerCancel,
-                       &f.esbarScope, &f.btnAckOpeningMsg, &f.cbDontShowThisMessageAgain});
-    return v;
-}
-
-// The 34 controls whose text weight "Use Bright Bold Text" switches, in the order it switches them.
-std::vector<tk::Control*> WeightedControls(TformMain& f) {
-    std::vector<tk::Control*> v = {&f.edtMountID, &f.btnSelectMount,     &f.cbConnect,        &f.rbJ2000,
-                                   &f.rbJNOW,     &f.btnStartStellarium, &f.labTelecopeLabel, &f.edtTelescopeLabel};
-    for (const TCommandControls& c : Commands(f))
-        v.insert(v.end(), {c.portLabel, c.port, c.primaryKey, c.altKey, c.usePrimaryKey, c.useAltKey});
-    v.insert(v.end(), {&f.labHost, &f.edtHost, &f.btnSetupStellarium, &f.esbarServerSlew, &f.esbarServerSync,
-                       &f.esbarServerCancel, &f.esbarScope, &f.esbarGeneralInfo});
-    return v;
-}
-
 // Status lines from top to bottom.
 std::array<tk::StatusLine*, 5> StatusLines(TformMain& f) {
     return {&f.esbarServerSlew, &f.esbarServerSync, &f.esbarServerCancel, &f.esbarScope, &f.esbarGeneralInfo};
-}
-
-// The small groups inside grpStellariumConfig take its caption font, as children that keep their
-// parent's font do.
-void FollowStellariumConfigFont(TformMain& f) {
-    for (tk::GroupBox* g : {&f.grpPortNumbers, &f.grpPrimaryKeys, &f.grpAltKeys}) {
-        g->SetFontColor(f.grpStellariumConfig.Font().color);
-        g->SetFontBold(f.grpStellariumConfig.Font().bold);
-    }
 }
 
 // Designed client area of the main window; the window binding lays the aligned controls out
@@ -192,25 +133,25 @@ void BuildWorkingView(TformMain& f) {
     const wchar_t* primaryTexts[3] = {L"8", L"3", L"5"};
     const std::vector<std::wstring> digits = {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"};
     int i = 0;
-    for (const TCommandControls& c : Commands(f)) {
+    for (TCommandRow& c : f.Commands) {
         const int top = rowTops[i];
-        c.portLabel->SetCaption(portCaptions[i]);
-        c.portLabel->alignRight = true;
-        c.portLabel->SetBounds(9, top + 4, 55, 13);
-        c.port->SetRange(10000, 10100);
-        c.port->SetValue(portValues[i]);
-        c.port->SetBounds(68, top, 62, 21);
-        c.primaryKey->SetItems(digits);
-        c.primaryKey->SetText(primaryTexts[i]);
-        c.primaryKey->SetBounds(15, top, 33, 21);
-        c.usePrimaryKey->SetCaption(L"Use");
-        c.usePrimaryKey->SetChecked(true);
-        c.usePrimaryKey->SetBounds(54, top + 2, 75, 17);
-        c.altKey->dropDownWidth = 125;
-        c.altKey->SetBounds(10, top, 103, 21);
-        c.useAltKey->SetCaption(L"Use");
-        c.useAltKey->SetChecked(true);
-        c.useAltKey->SetBounds(119, top + 2, 84, 17);
+        c.labPortNumber.SetCaption(portCaptions[i]);
+        c.labPortNumber.alignRight = true;
+        c.labPortNumber.SetBounds(9, top + 4, 55, 13);
+        c.editPort.SetRange(10000, 10100);
+        c.editPort.SetValue(portValues[i]);
+        c.editPort.SetBounds(68, top, 62, 21);
+        c.cmbPrimaryKey.SetItems(digits);
+        c.cmbPrimaryKey.SetText(primaryTexts[i]);
+        c.cmbPrimaryKey.SetBounds(15, top, 33, 21);
+        c.cbUsePrimaryKey.SetCaption(L"Use");
+        c.cbUsePrimaryKey.SetChecked(true);
+        c.cbUsePrimaryKey.SetBounds(54, top + 2, 75, 17);
+        c.cmbAltKey.dropDownWidth = 125;
+        c.cmbAltKey.SetBounds(10, top, 103, 21);
+        c.cbUseAltKey.SetCaption(L"Use");
+        c.cbUseAltKey.SetChecked(true);
+        c.cbUseAltKey.SetBounds(119, top + 2, 84, 17);
         ++i;
     }
 }
@@ -324,58 +265,22 @@ void RunCreationHandler(TformMain& f) {
     }
 }
 
-// Checks the item, or unchecks it when it was checked; at most one position item stays checked.
-void TogglePositionItem(TformMain& f, tk::MenuItem& item) {
-    item.SetChecked(!item.Checked());
-    if (!item.Checked()) return;
-    for (tk::MenuItem* other : {&f.mnuUpperLeft, &f.mnuLowerLeft, &f.mnuUpperRight, &f.mnuLowerRight, &f.mnuAsSetByUser})
-        if (other != &item) other->SetChecked(false);
-}
-
-TReducedPlace CheckedReducedPlace(TformMain& f) {
-    if (f.mnuUpperLeft.Checked()) return TReducedPlace::UpperLeft;
-    if (f.mnuLowerLeft.Checked()) return TReducedPlace::LowerLeft;
-    if (f.mnuUpperRight.Checked()) return TReducedPlace::UpperRight;
-    if (f.mnuLowerRight.Checked()) return TReducedPlace::LowerRight;
-    if (f.mnuAsSetByUser.Checked()) return TReducedPlace::AsSetByUser;
-    return TReducedPlace::None;
-}
-
-constexpr tk::TBorderIcons kSystemMenuOnly{true, false, false};
-constexpr tk::TBorderIcons kSystemMenuAndMinimize{true, true, false};
-
 }  // namespace
-
-TPoint ReducedWindowPlace(TReducedPlace place, int screenWidth, int screenHeight, int formLeft, int formTop) {
-    // The strip keeps 10 pixels from the right edge and its own height plus 40 from the bottom.
-    const int right = screenWidth - (MIN_WIDTH + 10);
-    const int lower = screenHeight - (MINIMIZED_HEIGHT + 40);
-    switch (place) {
-        case TReducedPlace::UpperLeft: return {0, 0};
-        case TReducedPlace::LowerLeft: return {0, lower};
-        case TReducedPlace::UpperRight: return {right, 0};
-        case TReducedPlace::LowerRight: return {right, lower};
-        case TReducedPlace::AsSetByUser: return {formLeft, formTop};
-        case TReducedPlace::None: break;
-    }
-    return {0, 0};
-}
-
-TPoint KeepInside(const TRect& window, const TRect& area) {
-    const auto fit = [](int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); };
-    return {fit(window.left, window.width(), area.left, area.right),
-            fit(window.top, window.height(), area.top, area.bottom)};
-}
 
 std::wstring BuildTag(const std::wstring& productVersion) {
     const size_t dot = productVersion.find_last_of(L'.');
     const std::wstring build = dot == std::wstring::npos ? productVersion : productVersion.substr(dot + 1);
-    return build.empty() ? kTitle : kTitle + L" build " + build;
+    return build.empty() ? kMainTitle : kMainTitle + L" build " + build;
 }
 
 // ---- creation and destruction ----------------------------------------------------------------
 
-TformMain::TformMain() : tk::Form(L"formMain") {
+TformMain::TformMain()
+    : tk::Form(L"formMain"),
+      TMainControls(static_cast<tk::Form&>(*this)),
+      TBridgePanel(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)),
+      TProcessPanel(static_cast<TMainControls&>(*this)),
+      TConfigPanel(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)) {
     formMain = this;
     SetCaption(L"formMain");
     SetBounds(100, 50, FORM_WIDTH_RUN, FORM_HEIGHT_RUN);
@@ -406,9 +311,7 @@ TformMain::TformMain() : tk::Form(L"formMain") {
     BindAltKeysEvents();
 
     BindConfigIniEvents();
-
-    BindCmdLineAndIniDeletionEvents();
-
+    BindIniDeletionEvents();
     BindUpdateEvents();
 
     RunCreationHandler(*this);
@@ -427,7 +330,7 @@ void TformMain::FormCreate() {
         JclExceptionHandler(Sender, E);
     };
     Globals.uActualVersion = tk::GetPlatform().ProductVersion();
-    SetCaption(kTitle);
+    SetCaption(kMainTitle);
     SetHeight(FORM_HEIGHT_RUN);
     SetWidth(FORM_WIDTH_RUN);
     FIsClientConnected = false;
@@ -536,206 +439,6 @@ void TformMain::mnuAboutClick() {
     DisplayAbout();
 }
 
-// ---- colours and text weight -------------------------------------------------------------------
-
-void TformMain::SetColors(TColor pPanelFontColor, TColor pBackgroundColor, TColor pFontColor) {
-    SetColor(pBackgroundColor);
-    SetFontColor(pFontColor);
-    MainMenu1.Refresh();
-    Globals.uHTMLfontColour = SetHTMLFontColourStr(pFontColor);
-    HtmlCredit2.defaultBackground = pBackgroundColor;
-    HtmlCredit2.Invalidate();
-    JvToolBar1.SetColor(pBackgroundColor);
-    grpStartStellarium.SetFontColor(pPanelFontColor);
-    grpAscom.SetFontColor(pFontColor);
-    grpStellariumConfig.SetFontColor(pFontColor);
-    for (tk::Control* c : ColouredControls(*this)) {
-        c->SetColor(pBackgroundColor);
-        c->SetFontColor(pFontColor);
-    }
-    // What keeps the window's colour: the working view, its groups and the radio frame.
-    for (tk::Control* c : std::initializer_list<tk::Control*>{&Panel1, &grpAscom, &GroupBox1, &grpStartStellarium,
-                                                              &grpStellariumConfig, &grpPortNumbers,
-                                                              &grpPrimaryKeys, &grpAltKeys})
-        c->SetColor(pBackgroundColor);
-    Panel1.SetFontColor(pFontColor);
-    FollowStellariumConfigFont(*this);
-}
-
-void TformMain::BrightBoldText() {
-    grpAscom.SetFontBold(true);
-    grpStellariumConfig.SetFontBold(true);
-    FollowStellariumConfigFont(*this);
-    for (tk::Control* c : WeightedControls(*this)) c->SetFontBold(true);
-}
-
-void TformMain::DimUnBoldText() {
-    for (tk::Control* c : WeightedControls(*this)) c->SetFontBold(false);
-}
-
-void TformMain::SetMenuBackgroundColor() {
-    if (!gBrush) gBrush = std::make_unique<TMenuBrush>();
-    gBrush->Color = Globals.uCurrentBackgroundColour;
-    MainMenu1.SetBackgroundColor(gBrush->Color);
-}
-
-void TformMain::FormPaint() {
-    SetMenuBackgroundColor();
-}
-
-void TformMain::mnuUseDefaultColoursClick() {
-    mnuUseDefaultColours.SetChecked(true);
-    mnuUseCustomColours.SetChecked(false);
-    Globals.uCurrentBackgroundColour = 1;
-    Globals.uCurrentFontColour = InvertColor(1);
-    SetColors(clWindowText, 1, clWhite);
-}
-
-void TformMain::mnuUseCustomColoursClick() {
-    mnuUseDefaultColours.SetChecked(false);
-    mnuUseCustomColours.SetChecked(true);
-    Globals.uCurrentBackgroundColour = Globals.uCustomBackgroundColour;
-    Globals.uCurrentFontColour = Globals.uCustomFontColour;
-    SetColors(Globals.uCustomPanelColour, Globals.uCustomBackgroundColour, Globals.uCustomFontColour);
-}
-
-void TformMain::mnuSetCustomColoursToBlackAndRedClick() {
-    mnuUseDefaultColours.SetChecked(false);
-    mnuUseCustomColours.SetChecked(true);
-    Globals.uCustomPanelColour = clRed;
-    Globals.uCustomBackgroundColour = clBlack;
-    Globals.uCustomFontColour = clRed;
-    Globals.uCurrentBackgroundColour = clBlack;
-    Globals.uCurrentFontColour = clRed;
-    SetColors(clRed, clBlack, clRed);
-}
-
-void TformMain::mnuSetCustomFontColorClick() {
-    TColor chosen = clBlack;
-    auto& run = MainWindowHooks().executeColorDialog;
-    if (!run || !run(chosen)) return;
-    Globals.uCustomFontColour = chosen;
-    Globals.uCurrentFontColour = chosen;
-    SetColors(Globals.uCustomPanelColour, Globals.uCustomBackgroundColour, chosen);
-}
-
-void TformMain::mnuSetCustomBackgroundColourClick() {
-    TColor chosen = clBlack;
-    auto& run = MainWindowHooks().executeColorDialog;
-    if (!run || !run(chosen)) return;
-    Globals.uCustomPanelColour = chosen;
-    Globals.uCustomBackgroundColour = chosen;
-    Globals.uCurrentBackgroundColour = chosen;
-    SetColors(chosen, chosen, Globals.uCustomFontColour);
-}
-
-void TformMain::mnuBrightBoldTextClick() {
-    mnuBrightBoldText.SetChecked(!mnuBrightBoldText.Checked());
-    if (mnuBrightBoldText.Checked())
-        BrightBoldText();
-    else
-        DimUnBoldText();
-}
-
-// ---- reduced window ----------------------------------------------------------------------------
-
-void TformMain::PositionMinimizedForm() {
-    Globals.uFormIsMinimized = true;
-    SetHeight(MINIMIZED_HEIGHT);
-    SetWidth(MIN_WIDTH);
-    SetCaption(kReducedCaption);
-    tk::Platform& platform = tk::GetPlatform();
-    const TPoint p = ReducedWindowPlace(CheckedReducedPlace(*this), platform.ScreenWidth(), platform.ScreenHeight(),
-                                        Globals.uFormLeft, Globals.uFormTop);
-    SetLeft(p.x);
-    SetTop(p.y);
-}
-
-void TformMain::WMNCLBUTTONDOWN(int hitTest) {
-    if (!mnuEnableMinimizeCvaneWindowOptions.Checked()) {
-        SetLeft(Globals.uFormLeft);
-        SetTop(Globals.uFormTop);
-        return;
-    }
-    if (hitTest != HTCAPTION_) return;
-    // The height alone tells the full window from the strip.
-    if (Height() > 50) {
-        Globals.uFormHeight = Height();
-        Globals.uFormWidth = Width();
-        Globals.uFormTop = Top();
-        Globals.uFormLeft = Left();
-        PositionMinimizedForm();
-    } else {
-        // The flag goes down before the full size is applied, so the size limits allow it.
-        Globals.uFormIsMinimized = false;
-        SetCaption(kRestoreCaption);
-        SetHeight(Globals.uFormHeight);
-        SetWidth(Globals.uFormWidth);
-        SetTop(Globals.uFormTop);
-        SetLeft(Globals.uFormLeft);
-        // The strip's place may be remembered as the window's (a click can count as a move): at
-        // a right or lower corner the full window would reach beyond the screen.
-        const TPoint p = KeepInside(TRect{Left(), Top(), Left() + Width(), Top() + Height()},
-                                    tk::GetPlatform().PrimaryWorkArea());
-        SetBounds(p.x, p.y, Width(), Height());
-        Globals.uFormLeft = p.x;
-        Globals.uFormTop = p.y;
-    }
-}
-
-void TformMain::WMGetMinMaxInfo(int& minW, int& minH, int& maxW, int& maxH) {
-    if (Globals.uFormIsMinimized) return;
-    minW = MIN_WIDTH;
-    minH = MIN_HEIGHT;
-    maxW = kMaxWidth;
-    maxH = kMaxHeight;
-}
-
-void TformMain::WMExitSizeMove() {
-    Globals.uFormLeft = Left();
-    Globals.uFormTop = Top();
-}
-
-void TformMain::mnuEnableMinimizeCvaneWindowOptionsClick() {
-    mnuEnableMinimizeCvaneWindowOptions.SetChecked(!mnuEnableMinimizeCvaneWindowOptions.Checked());
-    if (mnuEnableMinimizeCvaneWindowOptions.Checked()) {
-        SetBorderIcons(kSystemMenuOnly);
-        return;
-    }
-    mnuAutoMinimizeCvaneWindowOnConnect.SetChecked(false);
-    SetCaption(kTitle);
-    SetBorderIcons(kSystemMenuAndMinimize);
-    for (tk::MenuItem* m : {&mnuUpperLeft, &mnuLowerLeft, &mnuUpperRight, &mnuLowerRight}) m->SetChecked(false);
-    mnuAsSetByUser.SetChecked(true);
-}
-
-void TformMain::mnuAutoMinimizeCvaneWindowOnConnectClick() {
-    mnuAutoMinimizeCvaneWindowOnConnect.SetChecked(!mnuAutoMinimizeCvaneWindowOnConnect.Checked());
-    if (!mnuAutoMinimizeCvaneWindowOnConnect.Checked()) return;
-    SetBorderIcons(kSystemMenuOnly);
-    mnuEnableMinimizeCvaneWindowOptions.SetChecked(true);
-}
-
-void TformMain::mnuUpperLeftClick() {
-    TogglePositionItem(*this, mnuUpperLeft);
-}
-
-void TformMain::mnuLowerLeftClick() {
-    TogglePositionItem(*this, mnuLowerLeft);
-}
-
-void TformMain::mnuUpperRightClick() {
-    TogglePositionItem(*this, mnuUpperRight);
-}
-
-void TformMain::mnuLowerRightClick() {
-    TogglePositionItem(*this, mnuLowerRight);
-}
-
-void TformMain::mnuAsSetByUserClick() {
-    TogglePositionItem(*this, mnuAsSetByUser);
-}
-
 // ---- Initialize --------------------------------------------------------------------------------
 
 void TformMain::Initialize() {
@@ -748,7 +451,7 @@ void TformMain::Initialize() {
     }
     CheckPortsAndUncheckUseIfAConflict();
     DeactivateAllPorts();
-    for (const TCommandControls& c : Commands(*this)) c.socket->SetPort(TruncToInt(c.port->Value()));
+    for (TCommandRow& c : Commands) c.ServerSocket.SetPort(TruncToInt(c.editPort.Value()));
 
     const std::wstring host = tk::GetPlatform().LocalHostName();
     esbarGeneralInfo.SetText(L"Address: " + host + L"   " + L"Corvane Version: " + Globals.uActualVersion);
@@ -760,12 +463,12 @@ void TformMain::Initialize() {
     for (tk::StatusLine* s : {&esbarGeneralInfo, &esbarScope, &esbarServerCancel, &esbarServerSync, &esbarServerSlew})
         s->SetVisible(true);
 
-    for (const TCommandControls& c : Commands(*this)) {
-        if (c.usePrimaryKey->Checked()) {
-            (this->*c.activatePort)();
-            c.usePrimaryKey->SetCaption(L"Use");
+    for (TCommandRow& c : Commands) {
+        if (c.cbUsePrimaryKey.Checked()) {
+            ActivatePort(c);
+            c.cbUsePrimaryKey.SetCaption(L"Use");
         } else {
-            c.usePrimaryKey->SetCaption(L"Don't Use");
+            c.cbUsePrimaryKey.SetCaption(L"Don't Use");
         }
     }
 
@@ -778,6 +481,16 @@ void TformMain::Initialize() {
     } catch (...) {
         // An auto-connect that fails has shown its own message; the working state is reached anyway.
     }
+}
+
+// ---- the window's answers to its parts ------------------------------------------------------
+
+void TformMain::ShowUpdateBanner() {
+    labUpdateStellariumNeeded.SetVisible(!mnuHideUpdateMessage.Checked());
+}
+
+void TformMain::ActivateAllPorts() {
+    TBridgePanel::ActivateAllPorts();
 }
 
 void TformMain::ShowAllMenuItems() {

@@ -75,7 +75,7 @@ void TformMain::ClosedownCleanup() {
         Timer2.SetEnabled(false);
     });
     CleanupStep([this] {
-        for (tk::ServerSocket* s : {&ServerSocketSlew, &ServerSocketSync, &ServerSocketCancel}) s->Close();
+        for (TCommandRow& row : Commands) row.ServerSocket.Close();
     });
     FIsClientConnected = false;
     CleanupStep([this] { CheckPortsAndUncheckUseIfAConflict(); });

@@ -1,90 +1,48 @@
-// The main window's side of the mount bridge: connecting the mount, the two poll timers that
-// report its position, the three listening ports with their client events, and the port and key
-// settings with their conflict checks.
+// The mount bridge's part of the main window: connecting the mount, the two poll timers that
+// report its position, the three listening ports with their client events, and what a change of
+// a port, a key or a "Use" box does to them.
 #include <string>
 
 #include "app/Datamodule.h"
-#include "app/Main.h"
 #include "app/Utils.h"
 #include "bridge/Ascom.h"
+#include "bridge/BridgePanel.h"
+#include "bridge/MainPackets.h"
 #include "bridge/Packets.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/DriverWindow.h"
+#include "stellarium_process/MainProcess.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FaultCleanup.h"
 #include "toolkit/Platform.h"
 
 namespace {
 
-using Handler = void (TformMain::*)();
-using SocketHandler = void (TformMain::*)(tk::ClientSocket&);
-using ErrorHandler = void (TformMain::*)(tk::ClientSocket&, tk::TErrorEvent, int&);
-
-enum class TCommandKind { Slew, Sync, Cancel };
-
-// Everything that differs between the slew, sync and cancel commands.
-struct TCommandDef {
-    TCommandKind kind;
-    tk::SpinEdit TformMain::*editPort;
-    tk::ComboBox TformMain::*cmbPrimaryKey;
-    tk::CheckBox TformMain::*cbUsePrimaryKey;
-    tk::ComboBox TformMain::*cmbAltKey;
-    tk::CheckBox TformMain::*cbUseAltKey;
-    tk::ServerSocket TformMain::*socket;
-    tk::StatusLine TformMain::*esbarServer;
-
+// The texts that differ between the slew, sync and cancel commands, in the order of the rows.
+struct TCommandTexts {
     const wchar_t* listeningText;
     const wchar_t* disabledText;
     const wchar_t* acceptPiece;
     const wchar_t* waitingText;
-    const wchar_t* portLine;
-    const wchar_t* primaryKeyLine;
-    const wchar_t* altKeyLine;
     // What a goto tells when the mount lacks the command's feature (none for cancel).
     const wchar_t* unableText;
     const wchar_t* unableCaption;
-
-    Handler usePrimaryKeyClick;
-    Handler useAltKeyClick;
-    Handler primaryKeyChange;
-    Handler altKeyChange;
-    Handler portChange;
-    SocketHandler accept;
-    SocketHandler clientRead;
-    ErrorHandler clientError;
 };
 
-const TCommandDef kCommands[3] = {
-    {TCommandKind::Slew, &TformMain::editPortSlew, &TformMain::cmbSlewPrimaryKey, &TformMain::cbUseSlewPrimaryKey,
-     &TformMain::cmbSlewAltKey, &TformMain::cbUseSlewAltKey, &TformMain::ServerSocketSlew, &TformMain::esbarServerSlew,
-     L"Socket: Listening for slew...", L"Slew control disabled (NOT listening for slew)", L": Slew:   connected to ",
-     L"Socket: waiting for slew connection...", L"   Slew Port to:   ", L"   Primary Slew Key to:   ",
-     L"   Alt Slew Key to:   ", L"Your mount reports that it is unable to use the slew feature.",
-     L"Scope control Error", &TformMain::cbUseSlewPrimaryKeyClick, &TformMain::cbUseSlewAltKeyClick,
-     &TformMain::cmbSlewPrimaryKeyChange, &TformMain::cmbSlewAltKeyChange, &TformMain::editPortSlewChange,
-     &TformMain::ServerSocketSlewAccept, &TformMain::ServerSocketSlewClientRead,
-     &TformMain::ServerSocketSlewClientError},
-    {TCommandKind::Sync, &TformMain::editPortSync, &TformMain::cmbSyncPrimaryKey, &TformMain::cbUseSyncPrimaryKey,
-     &TformMain::cmbSyncAltKey, &TformMain::cbUseSyncAltKey, &TformMain::ServerSocketSync, &TformMain::esbarServerSync,
-     L"Socket: Listening for sync...", L"Sync control disabled (NOT listening for sync) ", L": Sync:   connected to ",
-     L"Socket: waiting for synch connection...", L"   Sync Port to:   ", L"   Primary Sync Key to:   ",
-     L"   Alt Sync Key to:   ", L"Your mount reports that it is unable to use the sync feature.",
-     L"Scope Control Error", &TformMain::cbUseSyncPrimaryKeyClick, &TformMain::cbUseSyncAltKeyClick,
-     &TformMain::cmbSyncPrimaryKeyChange, &TformMain::cmbSyncAltKeyChange, &TformMain::editPortSyncChange,
-     &TformMain::ServerSocketSyncAccept, &TformMain::ServerSocketSyncClientRead,
-     &TformMain::ServerSocketSyncClientError},
-    {TCommandKind::Cancel, &TformMain::editPortCancel, &TformMain::cmbCancelPrimaryKey,
-     &TformMain::cbUseCancelPrimaryKey, &TformMain::cmbCancelAltKey, &TformMain::cbUseCancelAltKey,
-     &TformMain::ServerSocketCancel, &TformMain::esbarServerCancel, L"Socket: Listening for cancel...",
-     L"Cancel control disabled (NOT listening for cancel)", L": Cancel: connected to ",
-     L"Socket: waiting for cancel connection...", L"   Cancel Port to: ", L"   Primary Cancel Key to: ",
-     L"   Alt Cancel Key to: ", nullptr, nullptr, &TformMain::cbUseCancelPrimaryKeyClick,
-     &TformMain::cbUseCancelAltKeyClick, &TformMain::cmbCancelPrimaryKeyChange, &TformMain::cmbCancelAltKeyChange,
-     &TformMain::editPortCancelChange, &TformMain::ServerSocketCancelAccept, &TformMain::ServerSocketCancelClientRead,
-     &TformMain::ServerSocketCancelClientError},
+const TCommandTexts kTexts[3] = {
+    {L"Socket: Listening for slew...", L"Slew control disabled (NOT listening for slew)", L": Slew:   connected to ",
+     L"Socket: waiting for slew connection...", L"Your mount reports that it is unable to use the slew feature.",
+     L"Scope control Error"},
+    {L"Socket: Listening for sync...", L"Sync control disabled (NOT listening for sync) ", L": Sync:   connected to ",
+     L"Socket: waiting for synch connection...", L"Your mount reports that it is unable to use the sync feature.",
+     L"Scope Control Error"},
+    {L"Socket: Listening for cancel...", L"Cancel control disabled (NOT listening for cancel)",
+     L": Cancel: connected to ", L"Socket: waiting for cancel connection...", nullptr, nullptr},
 };
 
-constexpr int kSlew = 0, kSync = 1, kCancel = 2;
+const TCommandTexts& Texts(const TCommandRow& row) {
+    return kTexts[static_cast<size_t>(row.command)];
+}
 
 // Set while the report-failure box is open. The slewing timer keeps ticking meanwhile and its
 // reports still go out; a further failure gets no box of its own but ends as a dismissed one does.
@@ -114,191 +72,18 @@ std::wstring AnsiToWide(const std::string& s) {
     return w;
 }
 
-void ActivatePort(TformMain& f, const TCommandDef& c) {
-    (f.*c.socket).Open();
-    (f.*c.esbarServer).SetText(c.listeningText);
-}
-
-void DeactivatePort(TformMain& f, const TCommandDef& c) {
-    (f.*c.socket).Close();
-    (f.*c.esbarServer).SetText(c.disabledText);
-    f.FIsClientConnected = false;
-}
-
-void UsePrimaryKeyClick(TformMain& f, const TCommandDef& c) {
-    f.ShowUpdateBanner();
-    tk::CheckBox& box = f.*c.cbUsePrimaryKey;
-    if (box.Checked()) {
-        ActivatePort(f, c);
-        box.SetCaption(L"Use");
-    } else {
-        DeactivatePort(f, c);
-        box.SetCaption(L"Don't Use");
-    }
-}
-
-void UseAltKeyClick(TformMain& f, const TCommandDef& c) {
-    f.ShowUpdateBanner();
-    tk::CheckBox& box = f.*c.cbUseAltKey;
-    if (box.Checked()) {
-        box.SetCaption(L"Use");
-    } else {
-        DeactivatePort(f, c);
-        box.SetCaption(L"Don't Use");
-    }
-}
-
-void PrimaryKeyChange(TformMain& f, const TCommandDef& c) {
-    DeactivatePort(f, c);
-    f.ShowUpdateBanner();
-}
-
-void PortChange(TformMain& f, const TCommandDef& c) {
-    if (f.IsStellariumConnected() || f.IsTelescopeConnected()) {
-        MsgInformation(L"You must disconnect both mount and Stellarium before changing ports.", L"Scope Control Error",
-                       400);
-        return;
-    }
-    f.DeactivateAllPorts();
-    (f.*c.socket).SetPort(TruncToInt((f.*c.editPort).Value()));
-    f.ShowUpdateBanner();
-}
-
-void Accept(TformMain& f, const TCommandDef& c, tk::ClientSocket& Socket) {
-    f.FIsClientConnected = true;
-    std::wstring address = Socket.RemoteAddress();
-    if (address == L"127.0.0.1") address = L"localhost";
-    (f.*c.esbarServer)
-        .SetText(L"Ctrl " + (f.*c.cmbPrimaryKey).Text() + c.acceptPiece + address + L"  Port: " +
-                 (f.*c.editPort).Text());
-    Beep(0);
-}
-
-void ClientError(TformMain& f, const TCommandDef& c, tk::ClientSocket& Socket, tk::TErrorEvent ErrorEvent,
-                 int& ErrorCode) {
-    tk::ServerSocket& server = f.*c.socket;
-    if (ErrorEvent == tk::TErrorEvent::eeDisconnect && server.Active()) {
-        // A connection that broke while closing (a reset) is cleared by starting the port afresh.
-        server.Close();
-        f.ServerSocketSlewClientDisconnect(Socket);
-        server.Open();
-        ErrorCode = 0;
-    }
-    Beep(16);
-}
-
-// A goto on the slew or sync port.
-void GotoRead(TformMain& f, const TCommandDef& c, tk::ClientSocket& Socket) {
-    std::string data = ReadWaitingBytes(Socket);
-    if (f.ServerSocketSlew.Tag() != 0) return;
-    if (!f.IsTelescopeConnectedWithMsg()) return;
-    bool able = c.kind == TCommandKind::Slew ? AscomTelescope->CanSlewAsync() : AscomTelescope->CanSync();
-    if (!able) {
-        MsgInformation(c.unableText, c.unableCaption, 320);
-        return;
-    }
-    if (AscomTelescope->IsSlewing()) return;
-
-    std::string sDec, sRA;
-    double fDec = 0, fRA = 0;
-    bool ok = false;
-    f.PreparePacket(data, sDec, sRA, fDec, fRA, ok);
-    if (!ok) return;
-    Beep(0);
-    if (c.kind == TCommandKind::Slew) {
-        AscomTelescope->SlewTo(fRA, fDec);
-        f.Timer1.SetEnabled(false);
-        f.Timer2.SetEnabled(true);
-    } else {
-        AscomTelescope->SyncTo(fRA, fDec);
-        tk::GetPlatform().DebugOutput(L"SYNC: " + AnsiToWide(sRA) + L" " + AnsiToWide(sDec));
-    }
-}
-
-void CancelRead(TformMain& f, tk::ClientSocket& Socket) {
-    ReadWaitingBytes(Socket);
-    if (f.ServerSocketSlew.Tag() != 0) return;
-    if (!f.IsTelescopeConnected()) return;
-    if (!AscomTelescope->CanSlewAsync()) return;
-    if (AscomTelescope->IsSlewing()) {
-        Beep(0);
-        AscomTelescope->AbortSlew();
-        MsgInformation(L"Be sure to verify that the mount slew has actually stopped.", L"Scope Slew Cancel", 400);
-    }
-    GiveStellariumFocus();
-}
-
-void ReportFailure(TformMain& f) {
-    f.Timer1.SetEnabled(false);
-    if (gReportFailureOpen) {
-        f.Timer2.SetEnabled(false);
-        return;
-    }
-    gReportFailureOpen = true;
-    tk::FaultCleanup done([&f] {
-        gReportFailureOpen = false;
-        f.Timer2.SetEnabled(false);
-        f.Timer1.SetEnabled(false);
-    });
-    tk::GetPlatform().ShowMessage(L"Restart of Stellarium required... \nThis situation sometimes requires you to "
-                                  L"delete all ini files \n and reset all options.");
-}
-
-void PollTick(TformMain& f, bool slewing) {
-    if (!f.IsStellariumConnected() || !f.IsTelescopeConnected()) return;
-    double dec = AscomTelescope->GetDeclination();
-    double ra = AscomTelescope->GetRightAscension();
-    TPacketToStellarium report = EncodePositionReport(dec, ra);
-    bool failed = false;
-    try {
-        SendPacket(f.ServerSocketSlew.Connections(0), report);
-        if (slewing && !AscomTelescope->IsSlewing()) {
-            f.Timer2.SetEnabled(false);
-            f.Timer1.SetEnabled(true);
-            Beep(0);
-        }
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) ReportFailure(f);
-}
-
-// Builds the conflict message from the values as they are, then unchecks the "Use" boxes of every
-// pair of used commands that share a value.
-std::wstring CheckForConflicts(const std::wstring& heading, const std::wstring& subHeading,
-                               const std::wstring (&values)[3], tk::CheckBox* const (&boxes)[3],
-                               const wchar_t* const (&lines)[3]) {
-    std::wstring msg = Globals.uHTMLfontColour + heading + subHeading;
-    for (int i = 0; i < 3; ++i)
-        if (boxes[i]->Checked()) msg += lines[i] + values[i] + L"<br>";
-    msg += L"</font>";
-
-    bool conflict = false;
-    const int pairs[3][2] = {{kSlew, kSync}, {kSlew, kCancel}, {kSync, kCancel}};
-    for (const auto& p : pairs) {
-        tk::CheckBox& first = *boxes[p[0]];
-        tk::CheckBox& second = *boxes[p[1]];
-        if (values[p[0]] == values[p[1]] && first.Checked() && second.Checked()) {
-            first.SetChecked(false);
-            second.SetChecked(false);
-            conflict = true;
-        }
-    }
-    return conflict ? msg : std::wstring();
-}
-
 }  // namespace
 
 // ---- mount connection -----------------------------------------------------------------------
 
-bool TformMain::IsTelescopeConnected() {
+bool TBridgePanel::IsTelescopeConnected() {
     return AscomTelescope != nullptr && AscomTelescope->GetConnected();
 }
 
-bool TformMain::IsTelescopeConnectedWithMsg() {
+bool TBridgePanel::IsTelescopeConnectedWithMsg() {
     if (IsTelescopeConnected()) return true;
-    ServerSocketSlew.SetTag(1);
-    tk::FaultCleanup lower([this] { ServerSocketSlew.SetTag(0); });
+    W.ServerSocketSlew.SetTag(1);
+    tk::FaultCleanup lower([this] { W.ServerSocketSlew.SetTag(0); });
     MsgInformation(L"No connection to telescope -- check:<br>"
                    L"- Scope is powered on and cables are hooked up.<br>"
                    L"- Scope driver has been selected.<br>"
@@ -308,42 +93,42 @@ bool TformMain::IsTelescopeConnectedWithMsg() {
     return false;
 }
 
-bool TformMain::IsStellariumConnected() {
+bool TBridgePanel::IsStellariumConnected() {
     return FIsClientConnected;
 }
 
-void TformMain::UpdateScopeStatus() {
+void TBridgePanel::UpdateScopeStatus() {
     if (IsTelescopeConnected()) {
-        esbarScope.SetText(L"Scope: connected");
-        Timer1.SetEnabled(true);
+        W.esbarScope.SetText(L"Scope: connected");
+        W.Timer1.SetEnabled(true);
     } else {
-        esbarScope.SetText(L"Scope: NOT connected");
-        Timer1.SetEnabled(false);
+        W.esbarScope.SetText(L"Scope: NOT connected");
+        W.Timer1.SetEnabled(false);
     }
-    Timer2.SetEnabled(false);
-    cbConnect.SetChecked(Timer1.Enabled());
+    W.Timer2.SetEnabled(false);
+    W.cbConnect.SetChecked(W.Timer1.Enabled());
 }
 
-void TformMain::ConnectTelescope() {
+void TBridgePanel::ConnectTelescope() {
     if (!IsTelescopeConnected()) {
         tk::WaitCursor wait;
-        if (AscomTelescope) AscomTelescope->SetConnected(cbConnect.Checked());
+        if (AscomTelescope) AscomTelescope->SetConnected(W.cbConnect.Checked());
         UpdateScopeStatus();
     }
-    if (IsTelescopeConnected() && mnuAutoMinimizeCvaneWindowOnConnect.Checked()) PositionMinimizedForm();
-    if (IsTelescopeConnected() && mnuMinimizeMountDriverWindowonConnect.Checked()) {
+    if (IsTelescopeConnected() && W.mnuAutoMinimizeCvaneWindowOnConnect.Checked()) Shell.PositionMinimizedForm();
+    if (IsTelescopeConnected() && W.mnuMinimizeMountDriverWindowonConnect.Checked()) {
         bool tracking = AscomTelescope->GetTrackingEnabled();
         utlMinimizeWindow(Globals.uWordOne, Globals.uWordTwo);
         if (!tracking) AscomTelescope->UnPark();
     }
 }
 
-void TformMain::cbConnectClick() {
-    if (edtMountID.Text().empty()) {
-        cbConnect.SetChecked(false);
+void TBridgePanel::cbConnectClick() {
+    if (W.edtMountID.Text().empty()) {
+        W.cbConnect.SetChecked(false);
         return;
     }
-    if (cbConnect.Checked()) {
+    if (W.cbConnect.Checked()) {
         ConnectTelescope();
     } else if (AscomTelescope) {
         AscomTelescope->SetConnected(false);
@@ -354,13 +139,13 @@ void TformMain::cbConnectClick() {
     }
 }
 
-void TformMain::btnSelectMountClick() {
+void TBridgePanel::btnSelectMountClick() {
     if (IsTelescopeConnected()) {
         MsgInformation(L"You must disconnect the existing mount before selecting a different mount.",
                        L"Mount Selection Error", 320);
         return;
     }
-    Timer1.SetEnabled(false);
+    W.Timer1.SetEnabled(false);
     bool failed = false;
     try {
         if (!AscomTelescope) throw EInvalidOperation(L"No telescope object");
@@ -374,136 +159,222 @@ void TformMain::btnSelectMountClick() {
                        L"ASCOM Error", 320);
         return;
     }
-    edtMountID.SetText(AscomTelescope->TelescopeID());
+    W.edtMountID.SetText(AscomTelescope->TelescopeID());
     UpdateScopeStatus();
 }
 
-void TformMain::Timer1Timer() {
-    PollTick(*this, false);
+// ---- poll timers ----------------------------------------------------------------------------
+
+void TBridgePanel::Timer1Timer() {
+    PollTick(false);
 }
 
-void TformMain::Timer2Timer() {
-    PollTick(*this, true);
+void TBridgePanel::Timer2Timer() {
+    PollTick(true);
+}
+
+void TBridgePanel::ReportFailure() {
+    W.Timer1.SetEnabled(false);
+    if (gReportFailureOpen) {
+        W.Timer2.SetEnabled(false);
+        return;
+    }
+    gReportFailureOpen = true;
+    tk::FaultCleanup done([this] {
+        gReportFailureOpen = false;
+        W.Timer2.SetEnabled(false);
+        W.Timer1.SetEnabled(false);
+    });
+    tk::GetPlatform().ShowMessage(L"Restart of Stellarium required... \nThis situation sometimes requires you to "
+                                  L"delete all ini files \n and reset all options.");
+}
+
+void TBridgePanel::PollTick(bool slewing) {
+    if (!IsStellariumConnected() || !IsTelescopeConnected()) return;
+    double dec = AscomTelescope->GetDeclination();
+    double ra = AscomTelescope->GetRightAscension();
+    TPacketToStellarium report = EncodePositionReport(dec, ra);
+    bool failed = false;
+    try {
+        SendPacket(W.ServerSocketSlew.Connections(0), report);
+        if (slewing && !AscomTelescope->IsSlewing()) {
+            W.Timer2.SetEnabled(false);
+            W.Timer1.SetEnabled(true);
+            Beep(0);
+        }
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) ReportFailure();
 }
 
 // ---- listening ports ------------------------------------------------------------------------
 
-void TformMain::ActivateSlewPort() { ActivatePort(*this, kCommands[kSlew]); }
-void TformMain::ActivateSyncPort() { ActivatePort(*this, kCommands[kSync]); }
-void TformMain::ActivateCancelPort() { ActivatePort(*this, kCommands[kCancel]); }
-void TformMain::DeactivateSlewPort() { DeactivatePort(*this, kCommands[kSlew]); }
-void TformMain::DeactivateSyncPort() { DeactivatePort(*this, kCommands[kSync]); }
-void TformMain::DeactivateCancelPort() { DeactivatePort(*this, kCommands[kCancel]); }
-
-void TformMain::ActivateAllPorts() {
-    for (const TCommandDef& c : kCommands)
-        if ((this->*c.cbUsePrimaryKey).Checked()) ActivatePort(*this, c);
+void TBridgePanel::ActivatePort(TCommandRow& row) {
+    row.ServerSocket.Open();
+    row.esbarServer.SetText(Texts(row).listeningText);
 }
 
-void TformMain::DeactivateAllPorts() {
-    for (const TCommandDef& c : kCommands) DeactivatePort(*this, c);
-}
-
-void TformMain::ServerSocketSlewAccept(tk::ClientSocket& Socket) { Accept(*this, kCommands[kSlew], Socket); }
-void TformMain::ServerSocketSyncAccept(tk::ClientSocket& Socket) { Accept(*this, kCommands[kSync], Socket); }
-void TformMain::ServerSocketCancelAccept(tk::ClientSocket& Socket) { Accept(*this, kCommands[kCancel], Socket); }
-
-void TformMain::ServerSocketSlewClientRead(tk::ClientSocket& Socket) { GotoRead(*this, kCommands[kSlew], Socket); }
-void TformMain::ServerSocketSyncClientRead(tk::ClientSocket& Socket) { GotoRead(*this, kCommands[kSync], Socket); }
-void TformMain::ServerSocketCancelClientRead(tk::ClientSocket& Socket) { CancelRead(*this, Socket); }
-
-void TformMain::ServerSocketSlewClientDisconnect(tk::ClientSocket&) {
+void TBridgePanel::DeactivatePort(TCommandRow& row) {
+    row.ServerSocket.Close();
+    row.esbarServer.SetText(Texts(row).disabledText);
     FIsClientConnected = false;
-    for (const TCommandDef& c : kCommands) (this->*c.esbarServer).SetText(c.waitingText);
 }
 
-void TformMain::ServerSocketSlewClientError(tk::ClientSocket& Socket, tk::TErrorEvent ErrorEvent, int& ErrorCode) {
-    ClientError(*this, kCommands[kSlew], Socket, ErrorEvent, ErrorCode);
+void TBridgePanel::DeactivateSlewPort() { DeactivatePort(W.Row(TCommand::Slew)); }
+void TBridgePanel::DeactivateSyncPort() { DeactivatePort(W.Row(TCommand::Sync)); }
+void TBridgePanel::DeactivateCancelPort() { DeactivatePort(W.Row(TCommand::Cancel)); }
+
+void TBridgePanel::ActivateAllPorts() {
+    for (TCommandRow& row : W.Commands)
+        if (row.cbUsePrimaryKey.Checked()) ActivatePort(row);
 }
-void TformMain::ServerSocketSyncClientError(tk::ClientSocket& Socket, tk::TErrorEvent ErrorEvent, int& ErrorCode) {
-    ClientError(*this, kCommands[kSync], Socket, ErrorEvent, ErrorCode);
+
+void TBridgePanel::DeactivateAllPorts() {
+    for (TCommandRow& row : W.Commands) DeactivatePort(row);
 }
-void TformMain::ServerSocketCancelClientError(tk::ClientSocket& Socket, tk::TErrorEvent ErrorEvent, int& ErrorCode) {
-    ClientError(*this, kCommands[kCancel], Socket, ErrorEvent, ErrorCode);
+
+void TBridgePanel::ServerSocketAccept(TCommandRow& row, tk::ClientSocket& Socket) {
+    FIsClientConnected = true;
+    std::wstring address = Socket.RemoteAddress();
+    if (address == L"127.0.0.1") address = L"localhost";
+    row.esbarServer.SetText(L"Ctrl " + row.cmbPrimaryKey.Text() + Texts(row).acceptPiece + address + L"  Port: " +
+                            row.editPort.Text());
+    Beep(0);
+}
+
+void TBridgePanel::ServerSocketClientRead(TCommandRow& row, tk::ClientSocket& Socket) {
+    std::string data = ReadWaitingBytes(Socket);
+    if (W.ServerSocketSlew.Tag() != 0) return;
+    if (row.command == TCommand::Cancel) {
+        // A cancel aborts a slew under way, whatever the connection sent.
+        if (!IsTelescopeConnected()) return;
+        if (!AscomTelescope->CanSlewAsync()) return;
+        if (AscomTelescope->IsSlewing()) {
+            Beep(0);
+            AscomTelescope->AbortSlew();
+            MsgInformation(L"Be sure to verify that the mount slew has actually stopped.", L"Scope Slew Cancel", 400);
+        }
+        GiveStellariumFocus();
+        return;
+    }
+
+    // A goto on the slew or sync port.
+    if (!IsTelescopeConnectedWithMsg()) return;
+    const bool slew = row.command == TCommand::Slew;
+    bool able = slew ? AscomTelescope->CanSlewAsync() : AscomTelescope->CanSync();
+    if (!able) {
+        MsgInformation(Texts(row).unableText, Texts(row).unableCaption, 320);
+        return;
+    }
+    if (AscomTelescope->IsSlewing()) return;
+
+    std::string sDec, sRA;
+    double fDec = 0, fRA = 0;
+    bool ok = false;
+    PreparePacket(data, sDec, sRA, fDec, fRA, ok);
+    if (!ok) return;
+    Beep(0);
+    if (slew) {
+        AscomTelescope->SlewTo(fRA, fDec);
+        W.Timer1.SetEnabled(false);
+        W.Timer2.SetEnabled(true);
+    } else {
+        AscomTelescope->SyncTo(fRA, fDec);
+        tk::GetPlatform().DebugOutput(L"SYNC: " + AnsiToWide(sRA) + L" " + AnsiToWide(sDec));
+    }
+}
+
+void TBridgePanel::ServerSocketSlewClientDisconnect(tk::ClientSocket&) {
+    FIsClientConnected = false;
+    for (TCommandRow& row : W.Commands) row.esbarServer.SetText(Texts(row).waitingText);
+}
+
+void TBridgePanel::ServerSocketClientError(TCommandRow& row, tk::ClientSocket& Socket, tk::TErrorEvent ErrorEvent,
+                                           int& ErrorCode) {
+    tk::ServerSocket& server = row.ServerSocket;
+    if (ErrorEvent == tk::TErrorEvent::eeDisconnect && server.Active()) {
+        // A connection that broke while closing (a reset) is cleared by starting the port afresh.
+        server.Close();
+        ServerSocketSlewClientDisconnect(Socket);
+        server.Open();
+        ErrorCode = 0;
+    }
+    Beep(16);
 }
 
 // ---- port and key settings ------------------------------------------------------------------
 
-void TformMain::ShowUpdateBanner() {
-    labUpdateStellariumNeeded.SetVisible(!mnuHideUpdateMessage.Checked());
+void TBridgePanel::rbJ2000Click() { Shell.ShowUpdateBanner(); }
+void TBridgePanel::rbJNOWClick() { Shell.ShowUpdateBanner(); }
+
+void TBridgePanel::cbUsePrimaryKeyClick(TCommandRow& row) {
+    Shell.ShowUpdateBanner();
+    tk::CheckBox& box = row.cbUsePrimaryKey;
+    if (box.Checked()) {
+        ActivatePort(row);
+        box.SetCaption(L"Use");
+    } else {
+        DeactivatePort(row);
+        box.SetCaption(L"Don't Use");
+    }
 }
 
-void TformMain::rbJ2000Click() { ShowUpdateBanner(); }
-void TformMain::rbJNOWClick() { ShowUpdateBanner(); }
-
-void TformMain::cbUseSlewPrimaryKeyClick() { UsePrimaryKeyClick(*this, kCommands[kSlew]); }
-void TformMain::cbUseSyncPrimaryKeyClick() { UsePrimaryKeyClick(*this, kCommands[kSync]); }
-void TformMain::cbUseCancelPrimaryKeyClick() { UsePrimaryKeyClick(*this, kCommands[kCancel]); }
-void TformMain::cbUseSlewAltKeyClick() { UseAltKeyClick(*this, kCommands[kSlew]); }
-void TformMain::cbUseSyncAltKeyClick() { UseAltKeyClick(*this, kCommands[kSync]); }
-void TformMain::cbUseCancelAltKeyClick() { UseAltKeyClick(*this, kCommands[kCancel]); }
-
-void TformMain::cmbSlewPrimaryKeyChange() { PrimaryKeyChange(*this, kCommands[kSlew]); }
-void TformMain::cmbSyncPrimaryKeyChange() { PrimaryKeyChange(*this, kCommands[kSync]); }
-void TformMain::cmbCancelPrimaryKeyChange() { PrimaryKeyChange(*this, kCommands[kCancel]); }
-void TformMain::cmbSlewAltKeyChange() { ShowUpdateBanner(); }
-void TformMain::cmbSyncAltKeyChange() { ShowUpdateBanner(); }
-void TformMain::cmbCancelAltKeyChange() { ShowUpdateBanner(); }
-
-void TformMain::editPortSlewChange() { PortChange(*this, kCommands[kSlew]); }
-void TformMain::editPortSyncChange() { PortChange(*this, kCommands[kSync]); }
-void TformMain::editPortCancelChange() { PortChange(*this, kCommands[kCancel]); }
-
-std::wstring TformMain::CheckPortsAndUncheckUseIfAConflict() {
-    const std::wstring values[3] = {editPortSlew.Text(), editPortSync.Text(), editPortCancel.Text()};
-    tk::CheckBox* const boxes[3] = {&cbUseSlewPrimaryKey, &cbUseSyncPrimaryKey, &cbUseCancelPrimaryKey};
-    const wchar_t* const lines[3] = {kCommands[kSlew].portLine, kCommands[kSync].portLine,
-                                     kCommands[kCancel].portLine};
-    return CheckForConflicts(L"Each port must have a unique number. <br>", L"Currently you have set:  <br>", values,
-                             boxes, lines);
+void TBridgePanel::cbUseAltKeyClick(TCommandRow& row) {
+    Shell.ShowUpdateBanner();
+    tk::CheckBox& box = row.cbUseAltKey;
+    if (box.Checked()) {
+        box.SetCaption(L"Use");
+    } else {
+        DeactivatePort(row);
+        box.SetCaption(L"Don't Use");
+    }
 }
 
-std::wstring TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict() {
-    const std::wstring values[3] = {cmbSlewPrimaryKey.Text(), cmbSyncPrimaryKey.Text(), cmbCancelPrimaryKey.Text()};
-    tk::CheckBox* const boxes[3] = {&cbUseSlewPrimaryKey, &cbUseSyncPrimaryKey, &cbUseCancelPrimaryKey};
-    const wchar_t* const lines[3] = {kCommands[kSlew].primaryKeyLine, kCommands[kSync].primaryKeyLine,
-                                     kCommands[kCancel].primaryKeyLine};
-    return CheckForConflicts(L"Each primary key must have a unique number. <br>", L"Currently you have set: <br>",
-                             values, boxes, lines);
+void TBridgePanel::cmbPrimaryKeyChange(TCommandRow& row) {
+    DeactivatePort(row);
+    Shell.ShowUpdateBanner();
 }
 
-std::wstring TformMain::CheckAlternateKeysAndUncheckUseIfAConflict() {
-    const std::wstring values[3] = {cmbSlewAltKey.Text(), cmbSyncAltKey.Text(), cmbCancelAltKey.Text()};
-    tk::CheckBox* const boxes[3] = {&cbUseSlewAltKey, &cbUseSyncAltKey, &cbUseCancelAltKey};
-    const wchar_t* const lines[3] = {kCommands[kSlew].altKeyLine, kCommands[kSync].altKeyLine,
-                                     kCommands[kCancel].altKeyLine};
-    return CheckForConflicts(L"Each Alternate key must have a unique number. <br>", L"Currently you have set: <br>",
-                             values, boxes, lines);
+void TBridgePanel::cmbAltKeyChange(TCommandRow&) {
+    Shell.ShowUpdateBanner();
+}
+
+void TBridgePanel::editPortChange(TCommandRow& row) {
+    if (IsStellariumConnected() || IsTelescopeConnected()) {
+        MsgInformation(L"You must disconnect both mount and Stellarium before changing ports.", L"Scope Control Error",
+                       400);
+        return;
+    }
+    DeactivateAllPorts();
+    row.ServerSocket.SetPort(TruncToInt(row.editPort.Value()));
+    Shell.ShowUpdateBanner();
 }
 
 // ---- events ---------------------------------------------------------------------------------
 
-void TformMain::BindBridgeEvents() {
-    cbConnect.onClick = [this] { cbConnectClick(); };
-    btnSelectMount.onClick = [this] { btnSelectMountClick(); };
-    Timer1.onTimer = [this] { Timer1Timer(); };
-    Timer2.onTimer = [this] { Timer2Timer(); };
-    rbJ2000.onClick = [this] { rbJ2000Click(); };
-    rbJNOW.onClick = [this] { rbJNOWClick(); };
+void TBridgePanel::BindBridgeEvents() {
+    W.cbConnect.onClick = [this] { cbConnectClick(); };
+    W.btnSelectMount.onClick = [this] { btnSelectMountClick(); };
+    W.Timer1.onTimer = [this] { Timer1Timer(); };
+    W.Timer2.onTimer = [this] { Timer2Timer(); };
+    W.rbJ2000.onClick = [this] { rbJ2000Click(); };
+    W.rbJNOW.onClick = [this] { rbJNOWClick(); };
 
-    for (const TCommandDef& c : kCommands) {
-        (this->*c.cbUsePrimaryKey).onClick = [this, h = c.usePrimaryKeyClick] { (this->*h)(); };
-        (this->*c.cbUseAltKey).onClick = [this, h = c.useAltKeyClick] { (this->*h)(); };
-        (this->*c.cmbPrimaryKey).onChange = [this, h = c.primaryKeyChange] { (this->*h)(); };
-        (this->*c.cmbAltKey).onChange = [this, h = c.altKeyChange] { (this->*h)(); };
-        (this->*c.editPort).onChange = [this, h = c.portChange] { (this->*h)(); };
+    for (TCommandRow& row : W.Commands) {
+        TCommandRow* r = &row;
+        row.cbUsePrimaryKey.onClick = [this, r] { cbUsePrimaryKeyClick(*r); };
+        row.cbUseAltKey.onClick = [this, r] { cbUseAltKeyClick(*r); };
+        row.cmbPrimaryKey.onChange = [this, r] { cmbPrimaryKeyChange(*r); };
+        row.cmbAltKey.onChange = [this, r] { cmbAltKeyChange(*r); };
+        row.editPort.onChange = [this, r] { editPortChange(*r); };
 
-        tk::ServerSocket& socket = this->*c.socket;
-        socket.onAccept = [this, h = c.accept](tk::ClientSocket& s) { (this->*h)(s); };
-        socket.onClientRead = [this, h = c.clientRead](tk::ClientSocket& s) { (this->*h)(s); };
+        tk::ServerSocket& socket = row.ServerSocket;
+        socket.onAccept = [this, r](tk::ClientSocket& s) { ServerSocketAccept(*r, s); };
+        socket.onClientRead = [this, r](tk::ClientSocket& s) { ServerSocketClientRead(*r, s); };
         socket.onClientDisconnect = [this](tk::ClientSocket& s) { ServerSocketSlewClientDisconnect(s); };
-        socket.onClientError = [this, h = c.clientError](tk::ClientSocket& s, tk::TErrorEvent e, int& code) {
-            (this->*h)(s, e, code);
+        socket.onClientError = [this, r](tk::ClientSocket& s, tk::TErrorEvent e, int& code) {
+            ServerSocketClientError(*r, s, e, code);
         };
     }
 }

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/Main.h"
 #include "bridge/Ascom.h"
 #include "bridge/Astro.h"
+#include "bridge/BridgePanel.h"
 #include "bridge/Packets.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/Exceptions.h"
@@ -63,12 +63,12 @@ void DecodeGotoPacket(TAscomTelescope* Scope, const std::string& pData, std::str
     }
 }
 
-void TformMain::PreparePacket(const std::string& pData, std::string& psDec, std::string& psRA, double& pfDec,
-                              double& pfRA, bool& pResultOK) {
+void TBridgePanel::PreparePacket(const std::string& pData, std::string& psDec, std::string& psRA, double& pfDec,
+                                 double& pfRA, bool& pResultOK) {
     DecodeGotoPacket(AscomTelescope, pData, psDec, psRA, pfDec, pfRA, pResultOK);
 }
 
-bool TformMain::EnableTelescopeTracking() {
+bool TBridgePanel::EnableTelescopeTracking() {
     return EnableTracking(AscomTelescope);
 }
 

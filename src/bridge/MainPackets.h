@@ -1,10 +1,13 @@
 #pragma once
-// The goto decoder and the tracking switch behind TformMain::PreparePacket and
-// TformMain::EnableTelescopeTracking, as plain functions over a given telescope object (the main
-// window passes AscomTelescope).
+// The goto decoder and the tracking switch behind TBridgePanel::PreparePacket and
+// TBridgePanel::EnableTelescopeTracking, as plain functions over a given telescope object (the
+// panel passes AscomTelescope), and the sender of one position report.
 #include <string>
 
+#include "toolkit/ServerSocket.h"
+
 class TAscomTelescope;
+struct TPacketToStellarium;
 
 // Switches the mount's tracking on when it is off and reads it back. When the mount still does
 // not track, tells the user so and answers false. Driver errors propagate; a null Scope raises
@@ -17,3 +20,6 @@ bool EnableTracking(TAscomTelescope* Scope);
 // switching tracking on or decoding is shown in a system message box and goes no further.
 void DecodeGotoPacket(TAscomTelescope* Scope, const std::string& pData, std::string& psDec, std::string& psRA,
                       double& pfDec, double& pfRA, bool& pResultOK);
+
+// Puts one position report on one client connection.
+void SendPacket(tk::ClientSocket& Socket, const TPacketToStellarium& Data);

@@ -1,7 +1,7 @@
 #include "stellarium_config/DeleteIniFiles.h"
 
-#include "app/Main.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "stellarium_process/MainProcess.h"
 #include "toolkit/FileSys.h"
 
 namespace {

@@ -1,16 +1,16 @@
-// The main window's alternate-key commands: who manages the alternate keys, the layout of the
-// key groups that goes with it, and the three alternate-key lists.
-#include "app/Main.h"
+// The Stellarium configuration's alternate-key commands: who manages the alternate keys, the
+// layout of the key groups that goes with it, and the three alternate-key lists.
 #include "app/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/AlternateKeys.h"
+#include "stellarium_config/ConfigPanel.h"
 
 namespace {
 
 const std::wstring kAltKeysCaption = L"Alternate Keys management";
 constexpr int kAltKeysMsgWidth = 320;
 
-TKeyGroupsLayout KeyGroups(const TformMain& f) {
+TKeyGroupsLayout KeyGroups(const TMainControls& f) {
     TKeyGroupsLayout g;
     g.portsLeft = f.grpPortNumbers.Left();
     g.portsWidth = f.grpPortNumbers.Width();
@@ -22,7 +22,7 @@ TKeyGroupsLayout KeyGroups(const TformMain& f) {
     return g;
 }
 
-void ApplyKeyGroups(TformMain& f, const TKeyGroupsLayout& g) {
+void ApplyKeyGroups(TMainControls& f, const TKeyGroupsLayout& g) {
     f.grpAltKeys.SetVisible(g.altVisible);
     f.grpPortNumbers.SetLeft(g.portsLeft);
     f.grpPrimaryKeys.SetLeft(g.primaryLeft);
@@ -31,14 +31,14 @@ void ApplyKeyGroups(TformMain& f, const TKeyGroupsLayout& g) {
 
 // Checks the chosen mode's item and lays the key groups out for it, then says what changed; a
 // click on the mode already chosen changes nothing and says so.
-void ChooseAltKeysMode(TformMain& f, tk::MenuItem& chosen, tk::MenuItem& other, void (TformMain::*adjustPositions)(),
-                       const std::wstring& changedText) {
+void ChooseAltKeysMode(TConfigPanel& panel, tk::MenuItem& chosen, tk::MenuItem& other,
+                       void (TConfigPanel::*adjustPositions)(), const std::wstring& changedText) {
     std::wstring text = L"This option is already enabled.";
     if (!chosen.Checked()) {
         chosen.SetChecked(true);
         other.SetChecked(false);
-        (f.*adjustPositions)();
-        f.AdjustMainGrpBoxWidths();
+        (panel.*adjustPositions)();
+        panel.AdjustMainGrpBoxWidths();
         text = changedText;
     }
     MsgReportNoBeep(text, kAltKeysCaption, kAltKeysMsgWidth);
@@ -46,21 +46,22 @@ void ChooseAltKeysMode(TformMain& f, tk::MenuItem& chosen, tk::MenuItem& other, 
 
 }  // namespace
 
-void TformMain::BindAltKeysEvents() {
-    mnuAboutAlternateKeys.onClick = [this] { mnuAboutAlternateKeysClick(); };
-    mnuAltKeysManagedByStellarium.onClick = [this] { mnuAltKeysManagedByStellariumClick(); };
-    mnuAltKeysManagedByCorvane.onClick = [this] { mnuAltKeysManagedByCorvaneClick(); };
+void TConfigPanel::BindAltKeysEvents() {
+    W.mnuAboutAlternateKeys.onClick = [this] { mnuAboutAlternateKeysClick(); };
+    W.mnuAltKeysManagedByStellarium.onClick = [this] { mnuAltKeysManagedByStellariumClick(); };
+    W.mnuAltKeysManagedByCorvane.onClick = [this] { mnuAltKeysManagedByCorvaneClick(); };
 }
 
-void TformMain::FillAltKeyLists() {
-    for (tk::ComboBox* list : {&cmbSlewAltKey, &cmbSyncAltKey, &cmbCancelAltKey}) {
-        list->SetText(L"");
-        list->ClearItems();
-        for (int i = 0; i < gAltKeyOptions->Count(); ++i) list->AddItem(gAltKeyOptions->Names(i));
+void TConfigPanel::FillAltKeyLists() {
+    for (TCommandRow& row : W.Commands) {
+        tk::ComboBox& list = row.cmbAltKey;
+        list.SetText(L"");
+        list.ClearItems();
+        for (int i = 0; i < gAltKeyOptions->Count(); ++i) list.AddItem(gAltKeyOptions->Names(i));
     }
 }
 
-void TformMain::mnuAboutAlternateKeysClick() {
+void TConfigPanel::mnuAboutAlternateKeysClick() {
     MsgReportNoBeep(L"Stellarium has a feature that allows assignment of various "
                     L"shortcut keys to many tasks. Many, but not all, keys have been "
                     L"pre-assigned. This leaves a few unassigned keys that you can use "
@@ -78,11 +79,11 @@ void TformMain::mnuAboutAlternateKeysClick() {
                     kAltKeysCaption, kAltKeysMsgWidth);
 }
 
-void TformMain::mnuAltKeysManagedByStellariumClick() {
+void TConfigPanel::mnuAltKeysManagedByStellariumClick() {
     // Every click, also on the mode already chosen: each box that changes closes its port.
-    for (tk::CheckBox* use : {&cbUseSlewAltKey, &cbUseSyncAltKey, &cbUseCancelAltKey}) use->SetChecked(false);
-    ChooseAltKeysMode(*this, mnuAltKeysManagedByStellarium, mnuAltKeysManagedByCorvane,
-                      &TformMain::AdjustPositionsForStellariumManagedAltKeys,
+    for (TCommandRow& row : W.Commands) row.cbUseAltKey.SetChecked(false);
+    ChooseAltKeysMode(*this, W.mnuAltKeysManagedByStellarium, W.mnuAltKeysManagedByCorvane,
+                      &TConfigPanel::AdjustPositionsForStellariumManagedAltKeys,
                       L"You are changing to the Stellarium management of alternate keys. "
                       L"It is recommended that you now use the menu option:<br>"
                       L"&nbsp;&nbsp;&nbsp;Options | Delete INI files<br>"
@@ -93,24 +94,24 @@ void TformMain::mnuAltKeysManagedByStellariumClick() {
 }
 
 // The alternate "Use" boxes are left as they are: they stay unchecked until the user checks them.
-void TformMain::mnuAltKeysManagedByCorvaneClick() {
-    ChooseAltKeysMode(*this, mnuAltKeysManagedByCorvane, mnuAltKeysManagedByStellarium,
-                      &TformMain::AdjustPositionsForCorvaneManagedAltKeys,
+void TConfigPanel::mnuAltKeysManagedByCorvaneClick() {
+    ChooseAltKeysMode(*this, W.mnuAltKeysManagedByCorvane, W.mnuAltKeysManagedByStellarium,
+                      &TConfigPanel::AdjustPositionsForCorvaneManagedAltKeys,
                       L"You can now select from the possible alternate keys that can be managed by Corvane.");
 }
 
-void TformMain::AdjustPositionsForStellariumManagedAltKeys() {
-    ApplyKeyGroups(*this, StellariumManagedLayout(KeyGroups(*this)));
+void TConfigPanel::AdjustPositionsForStellariumManagedAltKeys() {
+    ApplyKeyGroups(W, StellariumManagedLayout(KeyGroups(W)));
 }
 
-void TformMain::AdjustPositionsForCorvaneManagedAltKeys() {
-    ApplyKeyGroups(*this, CorvaneManagedLayout(KeyGroups(*this)));
+void TConfigPanel::AdjustPositionsForCorvaneManagedAltKeys() {
+    ApplyKeyGroups(W, CorvaneManagedLayout(KeyGroups(W)));
 }
 
-void TformMain::AdjustMainGrpBoxWidths() {
-    grpStellariumConfig.SetWidth(MainGroupBoxWidth(KeyGroups(*this)));
-    grpStartStellarium.SetWidth(grpStellariumConfig.Width());
-    grpAscom.SetWidth(grpStellariumConfig.Width());
-    labUpdateStellariumNeeded.SetVisible(false);
-    SetWidth(grpStellariumConfig.Width() + WIDTH_ADJUSTMENT);
+void TConfigPanel::AdjustMainGrpBoxWidths() {
+    W.grpStellariumConfig.SetWidth(MainGroupBoxWidth(KeyGroups(W)));
+    W.grpStartStellarium.SetWidth(W.grpStellariumConfig.Width());
+    W.grpAscom.SetWidth(W.grpStellariumConfig.Width());
+    W.labUpdateStellariumNeeded.SetVisible(false);
+    W.Window.SetWidth(W.grpStellariumConfig.Width() + WIDTH_ADJUSTMENT);
 }

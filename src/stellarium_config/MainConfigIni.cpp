@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "app/Datamodule.h"
-#include "app/Main.h"
 #include "app/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIni.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_process/frm_SetupCustomStellariumWindow.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
@@ -19,23 +19,21 @@ namespace {
 const std::wstring kSolarHoursCaption = L"Solar Hours shortcut keys";
 const std::wstring kFunctionKeysCaption = L"Function shortcut keys";
 
-stellarium_config::TTelescopeShortcut GatherCommand(const tk::ComboBox& primaryKey, const tk::CheckBox& useAltKey,
-                                                    const tk::ComboBox& altKey) {
+stellarium_config::TTelescopeShortcut GatherCommand(const TCommandRow& row) {
+    const tk::ComboBox& altKey = row.cmbAltKey;
     stellarium_config::TTelescopeShortcut c;
-    c.primaryKeyText = primaryKey.Text();
-    c.useAltKey = useAltKey.Checked();
+    c.primaryKeyText = row.cmbPrimaryKey.Text();
+    c.useAltKey = row.cbUseAltKey.Checked();
     const int i = altKey.ItemIndex();
     c.altKeySelected = i >= 0 && i < static_cast<int>(altKey.Items().size());
     if (c.altKeySelected && gAltKeyOptions) c.altKeyCode = gAltKeyOptions->Values(altKey.Items()[static_cast<size_t>(i)]);
     return c;
 }
 
-TConfigIniUpdate GatherConfigIniUpdate(const TformMain& f) {
+TConfigIniUpdate GatherConfigIniUpdate(const TMainControls& f) {
     TConfigIniUpdate u;
     u.altKeysManagedByCorvane = f.mnuAltKeysManagedByCorvane.Checked();
-    u.commands = {GatherCommand(f.cmbSlewPrimaryKey, f.cbUseSlewAltKey, f.cmbSlewAltKey),
-                  GatherCommand(f.cmbSyncPrimaryKey, f.cbUseSyncAltKey, f.cmbSyncAltKey),
-                  GatherCommand(f.cmbCancelPrimaryKey, f.cbUseCancelAltKey, f.cmbCancelAltKey)};
+    for (size_t i = 0; i < u.commands.size(); ++i) u.commands[i] = GatherCommand(f.Commands[i]);
     u.useDefaultSolarHourKeys = f.mnuUseDefaultSolarHourKeys.Checked();
     u.window = {Globals.uStellariumCustom_WinSize, Globals.uStellariumCustom_screen, Globals.uStellariumCustom_x,
                 Globals.uStellariumCustom_y,       Globals.uStellariumCustom_w,      Globals.uStellariumCustom_h};
@@ -63,19 +61,19 @@ bool EditShortcutKeys(const std::wstring& file, bool (*edit)(StellariumIni&)) {
 // The marks move only after the write, so that a write that fails or raises leaves them saying
 // what the file holds, and the click can be tried again.
 struct TShortcutChoice {
-    tk::MenuItem TformMain::*item;
-    tk::MenuItem TformMain::*other;
-    bool (TformMain::*procedure)(const std::wstring&);
+    tk::MenuItem TMainControls::*item;
+    tk::MenuItem TMainControls::*other;
+    bool (TConfigPanel::*procedure)(const std::wstring&);
     const wchar_t* confirmation;
     const std::wstring* caption;
 };
 
-void ChooseShortcuts(TformMain& f, const TShortcutChoice& c) {
+void ChooseShortcuts(TConfigPanel& panel, TMainControls& f, const TShortcutChoice& c) {
     if ((f.*c.item).Checked()) {
         MsgInformation(L"This option is already enabled.", *c.caption, 320);
         return;
     }
-    if (!(f.*c.procedure)(Globals.uPathFilenameStellariumConfigFileIni)) return;
+    if (!(panel.*c.procedure)(Globals.uPathFilenameStellariumConfigFileIni)) return;
     (f.*c.other).SetChecked(false);
     (f.*c.item).SetChecked(true);
     MsgInformation(c.confirmation, *c.caption, 320);
@@ -83,15 +81,15 @@ void ChooseShortcuts(TformMain& f, const TShortcutChoice& c) {
 
 }  // namespace
 
-void TformMain::BindConfigIniEvents() {
-    mnuUseDefaultSolarHourKeys.onClick = [this] { mnuUseDefaultSolarHourKeysClick(); };
-    mnuUseSolarHourKeysTo258.onClick = [this] { mnuUseSolarHourKeysTo258Click(); };
-    mnuRemoveAllDefaultFunctionKeyShortcuts.onClick = [this] { mnuRemoveAllDefaultFunctionKeyShortcutsClick(); };
-    mnuRestoreAllDefaultFunctionKeyShortcuts.onClick = [this] { mnuRestoreAllDefaultFunctionKeyShortcutsClick(); };
-    mnuSetupStellariumWindowSizeLocation.onClick = [this] { mnuSetupStellariumWindowSizeLocationClick(); };
+void TConfigPanel::BindConfigIniEvents() {
+    W.mnuUseDefaultSolarHourKeys.onClick = [this] { mnuUseDefaultSolarHourKeysClick(); };
+    W.mnuUseSolarHourKeysTo258.onClick = [this] { mnuUseSolarHourKeysTo258Click(); };
+    W.mnuRemoveAllDefaultFunctionKeyShortcuts.onClick = [this] { mnuRemoveAllDefaultFunctionKeyShortcutsClick(); };
+    W.mnuRestoreAllDefaultFunctionKeyShortcuts.onClick = [this] { mnuRestoreAllDefaultFunctionKeyShortcutsClick(); };
+    W.mnuSetupStellariumWindowSizeLocation.onClick = [this] { mnuSetupStellariumWindowSizeLocationClick(); };
 }
 
-void TformMain::CheckTelescopesControlIsTrue(const std::wstring& pStellariumPathConfigFilename) {
+void TConfigPanel::CheckTelescopesControlIsTrue(const std::wstring& pStellariumPathConfigFilename) {
     try {
         const TEditResult r =
             EditConfigIni(pStellariumPathConfigFilename, [](StellariumIni& doc) {
@@ -109,7 +107,7 @@ void TformMain::CheckTelescopesControlIsTrue(const std::wstring& pStellariumPath
     }
 }
 
-std::wstring TformMain::GetStellariumVersionFromINI(const std::wstring& sConfigFile) {
+std::wstring TConfigPanel::GetStellariumVersionFromINI(const std::wstring& sConfigFile) {
     std::wstring result = sUNKNOWN;
     try {
         std::string bytes;
@@ -122,13 +120,13 @@ std::wstring TformMain::GetStellariumVersionFromINI(const std::wstring& sConfigF
     return result;
 }
 
-bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile) {
+bool TConfigPanel::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfigFile) {
     Globals.uPathStellariumConfig = tk::fs::ExtractFileDir(sConfigFile);
     if (!tk::fs::FileExists(sConfigFile)) {
         MsgInformation(L"Cannot find Stellarium config.ini file.", L"Error", 320);
         return false;
     }
-    const TConfigIniUpdate u = GatherConfigIniUpdate(*this);
+    const TConfigIniUpdate u = GatherConfigIniUpdate(W);
     const std::wstring problem = CheckConfigIniUpdate(u);
     if (!problem.empty()) {
         ShowConfigWriteError(problem);
@@ -144,37 +142,37 @@ bool TformMain::WriteStellariumConfigSettingsToIniNew(const std::wstring& sConfi
     return false;
 }
 
-bool TformMain::WriteAltKeysToStellariumConfig(StellariumIni& pIniConfig) {
-    return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(*this));
+bool TConfigPanel::WriteAltKeysToStellariumConfig(StellariumIni& pIniConfig) {
+    return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(W));
 }
 
-bool TformMain::SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile) {
+bool TConfigPanel::SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile) {
     return EditShortcutKeys(sConfigFile, &SetDefaultSolarHourKeys);
 }
 
-bool TformMain::SetTheSolarHourKeysTo258(const std::wstring& sConfigFile) {
+bool TConfigPanel::SetTheSolarHourKeysTo258(const std::wstring& sConfigFile) {
     return EditShortcutKeys(sConfigFile, &SetSolarHourKeysTo258);
 }
 
-bool TformMain::RemoveAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile) {
+bool TConfigPanel::RemoveAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile) {
     return EditShortcutKeys(sConfigFile, &RemoveFunctionKeyShortcuts);
 }
 
-bool TformMain::RestoreAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile) {
+bool TConfigPanel::RestoreAllDefaultFunctionKeysShortcuts(const std::wstring& sConfigFile) {
     return EditShortcutKeys(sConfigFile, &RestoreFunctionKeyShortcuts);
 }
 
-void TformMain::mnuUseDefaultSolarHourKeysClick() {
-    ChooseShortcuts(*this, {&TformMain::mnuUseDefaultSolarHourKeys, &TformMain::mnuUseSolarHourKeysTo258,
-                            &TformMain::SetTheDefaultSolarHourKeys,
+void TConfigPanel::mnuUseDefaultSolarHourKeysClick() {
+    ChooseShortcuts(*this, W, {&TMainControls::mnuUseDefaultSolarHourKeys, &TMainControls::mnuUseSolarHourKeysTo258,
+                            &TConfigPanel::SetTheDefaultSolarHourKeys,
                             L"You are setting the \"Use Default keys\" for the solar hours. "
                             L"You will need to restart Stellarium.",
                             &kSolarHoursCaption});
 }
 
-void TformMain::mnuUseSolarHourKeysTo258Click() {
-    ChooseShortcuts(*this, {&TformMain::mnuUseSolarHourKeysTo258, &TformMain::mnuUseDefaultSolarHourKeys,
-                            &TformMain::SetTheSolarHourKeysTo258,
+void TConfigPanel::mnuUseSolarHourKeysTo258Click() {
+    ChooseShortcuts(*this, W, {&TMainControls::mnuUseSolarHourKeysTo258, &TMainControls::mnuUseDefaultSolarHourKeys,
+                            &TConfigPanel::SetTheSolarHourKeysTo258,
                             L"You are setting the alternate keys for the solar hours to use "
                             L"2 for minus 1 hour, 5 to set to current time and 8 for plus 1 hour. "
                             L"This option is geared towards the use of the numeric key pad on a full "
@@ -182,24 +180,24 @@ void TformMain::mnuUseSolarHourKeysTo258Click() {
                             &kSolarHoursCaption});
 }
 
-void TformMain::mnuRemoveAllDefaultFunctionKeyShortcutsClick() {
-    ChooseShortcuts(*this, {&TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts,
-                            &TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts,
-                            &TformMain::RemoveAllDefaultFunctionKeysShortcuts,
+void TConfigPanel::mnuRemoveAllDefaultFunctionKeyShortcutsClick() {
+    ChooseShortcuts(*this, W, {&TMainControls::mnuRemoveAllDefaultFunctionKeyShortcuts,
+                            &TMainControls::mnuRestoreAllDefaultFunctionKeyShortcuts,
+                            &TConfigPanel::RemoveAllDefaultFunctionKeysShortcuts,
                             L"You are setting the option to remove all default function keys shortcuts. "
                             L"You will need to restart Stellarium.",
                             &kFunctionKeysCaption});
 }
 
-void TformMain::mnuRestoreAllDefaultFunctionKeyShortcutsClick() {
-    ChooseShortcuts(*this, {&TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts,
-                            &TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts,
-                            &TformMain::RestoreAllDefaultFunctionKeysShortcuts,
+void TConfigPanel::mnuRestoreAllDefaultFunctionKeyShortcutsClick() {
+    ChooseShortcuts(*this, W, {&TMainControls::mnuRestoreAllDefaultFunctionKeyShortcuts,
+                            &TMainControls::mnuRemoveAllDefaultFunctionKeyShortcuts,
+                            &TConfigPanel::RestoreAllDefaultFunctionKeysShortcuts,
                             L"You are restoring all default function keys shortcuts. "
                             L"You will need to restart Stellarium.",
                             &kFunctionKeysCaption});
 }
 
-void TformMain::mnuSetupStellariumWindowSizeLocationClick() {
-    if (SetupStellariumSizeAndPosition() == tk::mrOk) ShowUpdateBanner();
+void TConfigPanel::mnuSetupStellariumWindowSizeLocationClick() {
+    if (SetupStellariumSizeAndPosition() == tk::mrOk) Shell.ShowUpdateBanner();
 }

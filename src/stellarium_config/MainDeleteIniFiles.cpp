@@ -1,12 +1,18 @@
+// "Delete INI files": Stellarium's config.ini and the program's own settings files, after the
+// user's confirmation; the program then ends.
 #include "app/Datamodule.h"
-#include "app/Main.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/DeleteIniFiles.h"
 
-void TformMain::mnuDeleteINIfilesClick() {
+void TConfigPanel::mnuDeleteINIfilesClick() {
     const TIniDeletion done =
         DeleteIniFiles(Globals.uPathFilenameStellariumConfigFileIni, Globals.uPathFileNameCvaneIni,
                        Globals.uPathFileNameCvaneIniOptions, SystemIniDeletionOps());
     // The confirmed close must not write the settings file back.
     if (done.corvaneINIdeleted) Globals.uCorvaneINIfileHasBeenDeleted = true;
-    if (done.anINIwasDeleted()) ForceExit();
+    if (done.anINIwasDeleted()) Shell.ForceExit();
+}
+
+void TConfigPanel::BindIniDeletionEvents() {
+    W.mnuDeleteINIfiles.onClick = [this] { mnuDeleteINIfilesClick(); };
 }

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/Datamodule.h"
-#include "app/Main.h"
 #include "app/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIniCheck.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/DiagnosticReport.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
@@ -24,12 +24,12 @@ std::wstring ChosenAltKeyCode(const tk::ComboBox& list) {
 
 }  // namespace
 
-std::wstring TformMain::CheckStellariumINI(const std::wstring& sConfigFile) {
+std::wstring TConfigPanel::CheckStellariumINI(const std::wstring& sConfigFile) {
     TConfigIniCheckSettings settings;
-    settings.useSlewAltKey = cbUseSlewAltKey.Checked();
-    settings.slewPrimaryKey = cmbSlewPrimaryKey.Text();
-    settings.useDefaultSolarHourKeys = mnuUseDefaultSolarHourKeys.Checked();
-    settings.slewAltKeyCode = [this] { return ChosenAltKeyCode(cmbSlewAltKey); };
+    settings.useSlewAltKey = W.cbUseSlewAltKey.Checked();
+    settings.slewPrimaryKey = W.cmbSlewPrimaryKey.Text();
+    settings.useDefaultSolarHourKeys = W.mnuUseDefaultSolarHourKeys.Checked();
+    settings.slewAltKeyCode = [this] { return ChosenAltKeyCode(W.cmbSlewAltKey); };
 
     TConfigIniCheck check;
     if (tk::fs::FileExists(sConfigFile)) {
@@ -42,34 +42,34 @@ std::wstring TformMain::CheckStellariumINI(const std::wstring& sConfigFile) {
         check = CheckConfigIni(nullptr, settings);
     }
     // The diagnostic shows the banner whatever "Hide Update Message" says.
-    if (check.showBanner) labUpdateStellariumNeeded.SetVisible(true);
+    if (check.showBanner) W.labUpdateStellariumNeeded.SetVisible(true);
     if (!check.error.empty()) tk::GetPlatform().ShowMessage(check.error);
     return check.sentence;
 }
 
-std::wstring TformMain::PerformDiagnosticReport() {
+std::wstring TConfigPanel::PerformDiagnosticReport() {
     TDiagnosticChecks checks;
     checks.slew = [this](const std::wstring& folder) { return CheckJSONSlewSettings(folder); };
     checks.sync = [this](const std::wstring& folder) { return CheckJSONSyncSettings(folder); };
     checks.cancel = [this](const std::wstring& folder) { return CheckJSONCancelSettings(folder); };
     checks.configIni = [this](const std::wstring& configIni) { return CheckStellariumINI(configIni); };
     const TDiagnosticReport r = BuildDiagnosticReport(Globals.uPathStellariumConfig, checks);
-    if (r.showBanner) labUpdateStellariumNeeded.SetVisible(true);
+    if (r.showBanner) W.labUpdateStellariumNeeded.SetVisible(true);
     return r.report;
 }
 
-void TformMain::mnuDiagnosticClick() {
+void TConfigPanel::mnuDiagnosticClick() {
     const std::wstring report = PerformDiagnosticReport();
     if (report.empty()) {
-        labUpdateStellariumNeeded.SetVisible(false);
+        W.labUpdateStellariumNeeded.SetVisible(false);
         MsgReportNoBeep(sDIAGNOSTIC_ALL_CLEAR, sDIAGNOSTIC_CAPTION, 320);
     } else {
         MsgReportNoBeep(report, sDIAGNOSTIC_CAPTION, 550);
     }
 }
 
-void TformMain::RunInitialDiagnostic() {
+void TConfigPanel::RunInitialDiagnostic() {
     if (PerformDiagnosticReport().empty()) return;
-    labUpdateStellariumNeeded.SetVisible(true);
+    W.labUpdateStellariumNeeded.SetVisible(true);
     MsgInformation(sDIAGNOSTIC_STARTUP_ADVICE, sDIAGNOSTIC_CAPTION, 500);
 }

@@ -1,10 +1,10 @@
-// The main window's side of telescopes.json: gathering the slot values from the controls, the
-// configuration diagnostic's checks, and the host and label edits.
+// The Stellarium configuration's side of telescopes.json: gathering the slot values from the
+// controls, the configuration diagnostic's checks, and the host and label edits.
 #include "stellarium_config/MainTelescopes.h"
 
 #include "app/Datamodule.h"
-#include "app/Main.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/Exceptions.h"
 
@@ -16,41 +16,42 @@ using nlohmann::json;
 
 const wchar_t* const kJsonErrorCaption = L"telescopes.json Error";
 
-// The controls of one telescope slot.
+// What differs between the three telescope slots, in the order of the rows.
 struct TTelescopeDef {
     TTelescopeCommand command;
     const wchar_t* commandName;
-    tk::CheckBox TformMain::*cbUsePrimaryKey;
-    tk::ComboBox TformMain::*cmbPrimaryKey;
-    tk::SpinEdit TformMain::*editPort;
     const wchar_t* fixedName;  // the slew slot carries the user's label instead
 };
 
 const TTelescopeDef kTelescopes[3] = {
-    {TTelescopeCommand::Slew, L"Slew", &TformMain::cbUseSlewPrimaryKey, &TformMain::cmbSlewPrimaryKey,
-     &TformMain::editPortSlew, nullptr},
-    {TTelescopeCommand::Sync, L"Sync", &TformMain::cbUseSyncPrimaryKey, &TformMain::cmbSyncPrimaryKey,
-     &TformMain::editPortSync, L"Sync"},
-    {TTelescopeCommand::Cancel, L"Cancel", &TformMain::cbUseCancelPrimaryKey, &TformMain::cmbCancelPrimaryKey,
-     &TformMain::editPortCancel, L"Cancel"},
+    {TTelescopeCommand::Slew, L"Slew", nullptr},
+    {TTelescopeCommand::Sync, L"Sync", L"Sync"},
+    {TTelescopeCommand::Cancel, L"Cancel", L"Cancel"},
 };
+
+const TTelescopeDef& Telescope(const TCommandRow& row) {
+    return kTelescopes[static_cast<size_t>(row.command)];
+}
 
 json& Js() {
     if (!js) js.emplace(json::object());
     return *js;
 }
 
-void CreateSettings(TformMain& f, const TTelescopeDef& d) {
-    if (!(f.*d.cbUsePrimaryKey).Checked()) return;
-    const TTelescopeEntry entry{f.edtHost.Text(), (f.*d.editPort).Value(), f.rbJNOW.Checked(),
-                                d.fixedName ? std::wstring(d.fixedName) : f.edtTelescopeLabel.Text()};
-    PutTelescopeEntry(Js(), (f.*d.cmbPrimaryKey).Text(), entry);
+void CreateSettings(TMainControls& W, TCommand command) {
+    const TCommandRow& row = W.Row(command);
+    if (!row.cbUsePrimaryKey.Checked()) return;
+    const TTelescopeDef& d = Telescope(row);
+    const TTelescopeEntry entry{W.edtHost.Text(), row.editPort.Value(), W.rbJNOW.Checked(),
+                                d.fixedName ? std::wstring(d.fixedName) : W.edtTelescopeLabel.Text()};
+    PutTelescopeEntry(Js(), row.cmbPrimaryKey.Text(), entry);
 }
 
-std::wstring CheckSettings(TformMain& f, const TTelescopeDef& d, const std::wstring& folder) {
-    if (!(f.*d.cbUsePrimaryKey).Checked()) return L"";
-    return CheckTelescopeEntry(d.command, TelescopeControlFileName(folder, sTELESCOPES_JSON_FILENAME),
-                               (f.*d.cmbPrimaryKey).Text(), (f.*d.editPort).Value(), f.rbJNOW.Checked());
+std::wstring CheckSettings(TMainControls& W, TCommand command, const std::wstring& folder) {
+    const TCommandRow& row = W.Row(command);
+    if (!row.cbUsePrimaryKey.Checked()) return L"";
+    return CheckTelescopeEntry(Telescope(row).command, TelescopeControlFileName(folder, sTELESCOPES_JSON_FILENAME),
+                               row.cmbPrimaryKey.Text(), row.editPort.Value(), W.rbJNOW.Checked());
 }
 
 }  // namespace
@@ -59,24 +60,24 @@ wchar_t LowCase(wchar_t ch) {
     return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch - L'A' + L'a') : ch;
 }
 
-void TformMain::BindTelescopesEvents() {
-    edtHost.onKeyPress = [this](wchar_t& key) {
+void TConfigPanel::BindTelescopesEvents() {
+    W.edtHost.onKeyPress = [this](wchar_t& key) {
         edtHostKeyPress(key);
         return true;
     };
-    edtHost.onChange = [this] { edtTelescopeLabelChange(); };
-    edtTelescopeLabel.onChange = [this] { edtTelescopeLabelChange(); };
+    W.edtHost.onChange = [this] { edtTelescopeLabelChange(); };
+    W.edtTelescopeLabel.onChange = [this] { edtTelescopeLabelChange(); };
 }
 
-void TformMain::edtHostKeyPress(wchar_t& Key) {
+void TConfigPanel::edtHostKeyPress(wchar_t& Key) {
     Key = LowCase(Key);
 }
 
-void TformMain::edtTelescopeLabelChange() {
-    ShowUpdateBanner();
+void TConfigPanel::edtTelescopeLabelChange() {
+    Shell.ShowUpdateBanner();
 }
 
-bool TformMain::ParseExistingJSON(const std::wstring& pStellariumConfigPath) {
+bool TConfigPanel::ParseExistingJSON(const std::wstring& pStellariumConfigPath) {
     js.reset();
     const std::wstring file = TelescopeControlFileName(pStellariumConfigPath, sTELESCOPES_JSON_FILENAME);
     json loaded;
@@ -101,11 +102,11 @@ bool TformMain::ParseExistingJSON(const std::wstring& pStellariumConfigPath) {
     return false;
 }
 
-std::wstring TformMain::GetJSONVersionID() {
+std::wstring TConfigPanel::GetJSONVersionID() {
     return Utf8ToWide(ReadDeviceModelsVersion(Globals.uPathStellariumConfig));
 }
 
-bool TformMain::CreateJSONVersionID() {
+bool TConfigPanel::CreateJSONVersionID() {
     const std::wstring version = GetJSONVersionID();
     if (version.empty()) {
         JlMsgHTML_NoTimer(
@@ -121,19 +122,19 @@ bool TformMain::CreateJSONVersionID() {
     return true;
 }
 
-void TformMain::CreateJSONSlewSettings() {
-    CreateSettings(*this, kTelescopes[0]);
+void TConfigPanel::CreateJSONSlewSettings() {
+    CreateSettings(W, TCommand::Slew);
 }
 
-void TformMain::CreateJSONSynchSettings() {
-    CreateSettings(*this, kTelescopes[1]);
+void TConfigPanel::CreateJSONSynchSettings() {
+    CreateSettings(W, TCommand::Sync);
 }
 
-void TformMain::CreateJSONCancelSettings() {
-    CreateSettings(*this, kTelescopes[2]);
+void TConfigPanel::CreateJSONCancelSettings() {
+    CreateSettings(W, TCommand::Cancel);
 }
 
-bool TformMain::CheckTelescopeSettingsBeforeUpdate() {
+bool TConfigPanel::CheckTelescopeSettingsBeforeUpdate() {
     std::wstring errors;
     auto add = [&errors](const std::wstring& error) {
         if (error.empty()) return;
@@ -141,13 +142,14 @@ bool TformMain::CheckTelescopeSettingsBeforeUpdate() {
         errors += error;
     };
     bool anyUsed = false;
-    for (const TTelescopeDef& d : kTelescopes) {
-        if (!(this->*d.cbUsePrimaryKey).Checked()) continue;
+    for (const TCommandRow& row : W.Commands) {
+        if (!row.cbUsePrimaryKey.Checked()) continue;
         anyUsed = true;
-        add(TelescopeKeyError(d.commandName, (this->*d.cmbPrimaryKey).Text()));
-        if (!d.fixedName) add(TelescopeLabelError(edtTelescopeLabel.Text()));
+        const TTelescopeDef& d = Telescope(row);
+        add(TelescopeKeyError(d.commandName, row.cmbPrimaryKey.Text()));
+        if (!d.fixedName) add(TelescopeLabelError(W.edtTelescopeLabel.Text()));
     }
-    if (anyUsed) add(TelescopeHostError(edtHost.Text()));
+    if (anyUsed) add(TelescopeHostError(W.edtHost.Text()));
     if (errors.empty()) return true;
     MsgInformationNoTimer(L"These settings cannot be sent to Stellarium:<br><br>" + errors + L"<br><br>" +
                               sTELESCOPES_JSON_FILENAME + L" has not been changed.",
@@ -155,7 +157,7 @@ bool TformMain::CheckTelescopeSettingsBeforeUpdate() {
     return false;
 }
 
-bool TformMain::WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath) {
+bool TConfigPanel::WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath) {
     if (!CheckTelescopeSettingsBeforeUpdate()) return false;
     if (!WriteTelescopesJson(pStellariumConfigPath, Js()))
         throw Exception(L"Unable to write to " +
@@ -163,14 +165,14 @@ bool TformMain::WriteStellariumSettingsToJSON(const std::wstring& pStellariumCon
     return true;
 }
 
-std::wstring TformMain::CheckJSONSlewSettings(const std::wstring& pStellariumConfigPath) {
-    return CheckSettings(*this, kTelescopes[0], pStellariumConfigPath);
+std::wstring TConfigPanel::CheckJSONSlewSettings(const std::wstring& pStellariumConfigPath) {
+    return CheckSettings(W, TCommand::Slew, pStellariumConfigPath);
 }
 
-std::wstring TformMain::CheckJSONSyncSettings(const std::wstring& pStellariumConfigPath) {
-    return CheckSettings(*this, kTelescopes[1], pStellariumConfigPath);
+std::wstring TConfigPanel::CheckJSONSyncSettings(const std::wstring& pStellariumConfigPath) {
+    return CheckSettings(W, TCommand::Sync, pStellariumConfigPath);
 }
 
-std::wstring TformMain::CheckJSONCancelSettings(const std::wstring& pStellariumConfigPath) {
-    return CheckSettings(*this, kTelescopes[2], pStellariumConfigPath);
+std::wstring TConfigPanel::CheckJSONCancelSettings(const std::wstring& pStellariumConfigPath) {
+    return CheckSettings(W, TCommand::Cancel, pStellariumConfigPath);
 }

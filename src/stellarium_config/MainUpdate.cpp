@@ -3,13 +3,14 @@
 #include <exception>
 
 #include "app/Datamodule.h"
-#include "app/Main.h"
 #include "app/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIni.h"
+#include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/MainTelescopes.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "stellarium_config/UpdateConfiguration.h"
+#include "stellarium_process/MainProcess.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
 
@@ -33,20 +34,21 @@ void Inform(const std::wstring& msg, const std::wstring& caption, int width, boo
 }
 
 struct TConflictCheck {
-    std::wstring (TformMain::*check)();
+    std::wstring (TConfigPanel::*check)();
     const wchar_t* caption;
 };
 
 const TConflictCheck kConflictChecks[] = {
-    {&TformMain::CheckPortsAndUncheckUseIfAConflict, L"Slew port number - Error"},
-    {&TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict, L"Primary Key conflict - Error"},
-    {&TformMain::CheckAlternateKeysAndUncheckUseIfAConflict, L"Alternate Key conflict - Error"},
+    {&TConfigPanel::CheckPortsAndUncheckUseIfAConflict, L"Slew port number - Error"},
+    {&TConfigPanel::CheckPrimaryKeysAndUncheckUseIfAConflict, L"Primary Key conflict - Error"},
+    {&TConfigPanel::CheckAlternateKeysAndUncheckUseIfAConflict, L"Alternate Key conflict - Error"},
 };
 
-TPortsAndKeys PortsAndKeys(const TformMain& f) {
-    return {{{f.editPortSlew.Text(), f.cmbSlewPrimaryKey.Text()},
-             {f.editPortSync.Text(), f.cmbSyncPrimaryKey.Text()},
-             {f.editPortCancel.Text(), f.cmbCancelPrimaryKey.Text()}}};
+TPortsAndKeys PortsAndKeys(const TMainControls& f) {
+    TPortsAndKeys commands;
+    for (size_t i = 0; i < commands.size(); ++i)
+        commands[i] = {f.Commands[i].editPort.Text(), f.Commands[i].cmbPrimaryKey.Text()};
+    return commands;
 }
 
 // Until sConfigFile names an existing file, offers the user to pick Stellarium's config.ini; a
@@ -69,11 +71,11 @@ bool LocateConfigFile(std::wstring& sConfigFile) {
 
 }  // namespace
 
-void TformMain::BindUpdateEvents() {
-    btnSetupStellarium.onClick = [this] { btnSetupStellariumClick(); };
+void TConfigPanel::BindUpdateEvents() {
+    W.btnSetupStellarium.onClick = [this] { btnSetupStellariumClick(); };
 }
 
-void TformMain::btnSetupStellariumClick() {
+void TConfigPanel::btnSetupStellariumClick() {
     Globals.uStellariumVersion = GetStellariumVersionFromINI(Globals.uPathFilenameStellariumConfigFileIni);
     if (Globals.uStellariumVersion == sUNKNOWN) {
         if (!AnsweredYes(UnknownVersionMessage(Globals.uHTMLfontColour), kVersionCaption, 400, true)) return;
@@ -87,15 +89,15 @@ void TformMain::btnSetupStellariumClick() {
         const std::wstring conflict = (this->*c.check)();
         if (conflict.empty()) continue;
         Inform(conflict, c.caption, 450);
-        Invalidate();
+        W.Window.Invalidate();
         return;
     }
 
-    const TPortsAndKeys commands = PortsAndKeys(*this);
+    const TPortsAndKeys commands = PortsAndKeys(W);
     if (FirstPortKeyMismatch(commands) >= 0 &&
         !AnsweredYes(PortKeyConsistencyMessage(Globals.uHTMLfontColour, commands),
                      L"Slew port number/Key number consistency", 400, false)) {
-        Invalidate();
+        W.Window.Invalidate();
         return;
     }
 
@@ -136,9 +138,9 @@ void TformMain::btnSetupStellariumClick() {
 
     if (IsStellariumRunning())
         Inform(RestartStellariumWarning(Globals.uHTMLfontColour), L"Restart of Stellarium Required", 450);
-    WriteCorvaneSettingsToINI();
-    WriteCorvaneOptionsToINI();
-    Initialize();
-    ActivateAllPorts();
-    labUpdateStellariumNeeded.SetVisible(false);
+    Shell.WriteCorvaneSettingsToINI();
+    Shell.WriteCorvaneOptionsToINI();
+    Shell.Initialize();
+    Shell.ActivateAllPorts();
+    W.labUpdateStellariumNeeded.SetVisible(false);
 }

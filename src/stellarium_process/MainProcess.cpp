@@ -1,10 +1,15 @@
-#include "app/Datamodule.h"
-#include "app/Main.h"
-#include "dialogs/uJlMsgHTML.h"
+// The Stellarium process's part of the main window: starting Stellarium and giving it the focus,
+// its command line, and the mount driver's window items.
 #include "stellarium_process/MainProcess.h"
+
+#include "app/Datamodule.h"
+#include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/ProcessApi.h"
+#include "stellarium_process/ProcessPanel.h"
 #include "stellarium_process/ProcessRules.h"
 #include "stellarium_process/Utility.h"
+#include "stellarium_process/dlg_GetStellariumCmdLine.h"
+#include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
 #include "toolkit/Platform.h"
 
 std::uintptr_t H = 0;
@@ -26,7 +31,7 @@ bool IsStellariumRunning() {
     return processExists(sSTELLARIUM_EXE);
 }
 
-void TformMain::RunStellarium() {
+void TProcessPanel::RunStellarium() {
     if (IsStellariumRunning()) return;
     const TStellariumCommand cmd = ParseStellariumCommandLine(Globals.uStellariumCommandLine);
     tk::GetPlatform().DebugOutput(L"RunStellarium:sCmd=<" + cmd.program + L"> sParams=<" + cmd.params +
@@ -48,16 +53,32 @@ void GiveStellariumFocus() {
     api.ShowWindowCmd(H, swShowNormal);
 }
 
-void TformMain::btnStartStellariumClick() {
+void TProcessPanel::btnStartStellariumClick() {
     // Tag stays 0 when the first show did not finish; then only the focus is tried.
-    if (Tag() != 0 && !IsStellariumRunning())
+    if (W.Window.Tag() != 0 && !IsStellariumRunning())
         RunStellarium();
     else
         GiveStellariumFocus();
 }
 
-void TformMain::BindProcessEvents() {
-    btnStartStellarium.onClick = [this] { btnStartStellariumClick(); };
-    mnuMinimizeMountDriverWindowonConnect.onClick = [this] { mnuMinimizeMountDriverWindowonConnectClick(); };
-    mnuSetupMinimizeMountDriverWindow.onClick = [this] { mnuSetupMinimizeMountDriverWindowClick(); };
+void TProcessPanel::menuStellariumCommandLineClick() {
+    Globals.uStellariumCommandLine =
+        dlgCmdLine(W.Window.Color(), W.edtMountID.Font().color, L"Command Line",
+                   L"Enter command line used to run Stellarium. Or use [...] browse button to locate.:",
+                   Globals.uStellariumCommandLine);
+}
+
+void TProcessPanel::mnuMinimizeMountDriverWindowonConnectClick() {
+    W.mnuMinimizeMountDriverWindowonConnect.SetChecked(!W.mnuMinimizeMountDriverWindowonConnect.Checked());
+}
+
+void TProcessPanel::mnuSetupMinimizeMountDriverWindowClick() {
+    SetupMinimizeDriverWindowOptions();
+}
+
+void TProcessPanel::BindProcessEvents() {
+    W.btnStartStellarium.onClick = [this] { btnStartStellariumClick(); };
+    W.menuStellariumCommandLine.onClick = [this] { menuStellariumCommandLineClick(); };
+    W.mnuMinimizeMountDriverWindowonConnect.onClick = [this] { mnuMinimizeMountDriverWindowonConnectClick(); };
+    W.mnuSetupMinimizeMountDriverWindow.onClick = [this] { mnuSetupMinimizeMountDriverWindowClick(); };
 }

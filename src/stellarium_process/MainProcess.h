@@ -8,3 +8,8 @@ extern std::uintptr_t H;
 
 // Stellarium's process name.
 inline const std::wstring sSTELLARIUM_EXE = L"stellarium.exe";
+
+// Whether Stellarium's process runs.
+bool IsStellariumRunning();
+// Brings Stellarium's window to the front when it runs.
+void GiveStellariumFocus();

@@ -9,28 +9,8 @@ const wchar_t* const kDisabled[3] = {L"Slew control disabled (NOT listening for 
                                      L"Sync control disabled (NOT listening for sync) ",
                                      L"Cancel control disabled (NOT listening for cancel)"};
 
-struct Command {
-    tk::SpinEdit TformMain::*port;
-    tk::ComboBox TformMain::*primaryKey;
-    tk::CheckBox TformMain::*usePrimary;
-    tk::ComboBox TformMain::*altKey;
-    tk::CheckBox TformMain::*useAlt;
-    tk::ServerSocket TformMain::*socket;
-    tk::StatusLine TformMain::*line;
-};
-
-const Command kCommands[3] = {
-    {&TformMain::editPortSlew, &TformMain::cmbSlewPrimaryKey, &TformMain::cbUseSlewPrimaryKey, &TformMain::cmbSlewAltKey,
-     &TformMain::cbUseSlewAltKey, &TformMain::ServerSocketSlew, &TformMain::esbarServerSlew},
-    {&TformMain::editPortSync, &TformMain::cmbSyncPrimaryKey, &TformMain::cbUseSyncPrimaryKey, &TformMain::cmbSyncAltKey,
-     &TformMain::cbUseSyncAltKey, &TformMain::ServerSocketSync, &TformMain::esbarServerSync},
-    {&TformMain::editPortCancel, &TformMain::cmbCancelPrimaryKey, &TformMain::cbUseCancelPrimaryKey,
-     &TformMain::cmbCancelAltKey, &TformMain::cbUseCancelAltKey, &TformMain::ServerSocketCancel,
-     &TformMain::esbarServerCancel},
-};
-
 TEST_F(BridgeTest, ThreeEqualPortsUncheckSlewAndSyncAndListTheValuesAsTheyWere) {
-    for (const Command& c : kCommands) (f().*c.port).SetValue(10001);
+    for (TCommandRow& c : f().Commands) c.editPort.SetValue(10001);
     // Only the cancel port can listen on 10001 while the others are closed.
     f().cbUseCancelPrimaryKey.SetChecked(false);
     f().cbUseCancelPrimaryKey.SetChecked(true);
@@ -39,9 +19,9 @@ TEST_F(BridgeTest, ThreeEqualPortsUncheckSlewAndSyncAndListTheValuesAsTheyWere) 
     EXPECT_EQ(msg, L"<font color=black>Each port must have a unique number. <br>Currently you have set:  <br>"
                    L"   Slew Port to:   10001<br>   Sync Port to:   10001<br>   Cancel Port to: 10001<br></font>");
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE((f().*kCommands[i].usePrimary).Checked()) << i;
-        EXPECT_EQ((f().*kCommands[i].usePrimary).Caption(), L"Don't Use") << i;
-        EXPECT_EQ((f().*kCommands[i].line).Text(), kDisabled[i]) << i;
+        EXPECT_FALSE(f().Commands[i].cbUsePrimaryKey.Checked()) << i;
+        EXPECT_EQ(f().Commands[i].cbUsePrimaryKey.Caption(), L"Don't Use") << i;
+        EXPECT_EQ(f().Commands[i].esbarServer.Text(), kDisabled[i]) << i;
     }
     EXPECT_TRUE(f().cbUseCancelPrimaryKey.Checked());
     EXPECT_TRUE(f().ServerSocketCancel.Active());
@@ -82,16 +62,16 @@ TEST_F(BridgeTest, ConflictChecks) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         for (int i = 0; i < 3; ++i) {
-            const Command& c = kCommands[i];
-            tk::ComboBox& list = f().*(k.alternate ? c.altKey : c.primaryKey);
+            TCommandRow& c = f().Commands[i];
+            tk::ComboBox& list = k.alternate ? c.cmbAltKey : c.cmbPrimaryKey;
             list.SetItems({L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"Ctrl+F9"});
             list.SetItemIndex(-1);
             list.SetText(k.values[i]);
-            (f().*(k.alternate ? c.useAlt : c.usePrimary)).SetChecked(k.used[i]);
+            (k.alternate ? c.cbUseAltKey : c.cbUsePrimaryKey).SetChecked(k.used[i]);
         }
         EXPECT_EQ((f().*k.check)(), k.expected);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ((f().*(k.alternate ? kCommands[i].useAlt : kCommands[i].usePrimary)).Checked(), k.usedAfter[i])
+            EXPECT_EQ((k.alternate ? f().Commands[i].cbUseAltKey : f().Commands[i].cbUsePrimaryKey).Checked(), k.usedAfter[i])
                 << i;
     }
 }
@@ -108,20 +88,20 @@ TEST_F(BridgeTest, AnAlternateKeyConflictClosesThePortsAlthoughThePrimaryBoxesSt
 
 TEST_F(BridgeTest, PrimaryUseBoxOpensAndClosesItsPort) {
     for (int i = 0; i < 3; ++i) {
-        const Command& c = kCommands[i];
+        TCommandRow& c = f().Commands[i];
         SCOPED_TRACE(i);
-        auto client = Client(f().*c.socket);
-        tk::CheckBox& box = f().*c.usePrimary;
+        auto client = Client(c.ServerSocket);
+        tk::CheckBox& box = c.cbUsePrimaryKey;
         box.SetChecked(false);
-        EXPECT_FALSE((f().*c.socket).Active());
+        EXPECT_FALSE(c.ServerSocket.Active());
         EXPECT_FALSE(client->Connected());
         EXPECT_EQ(box.Caption(), L"Don't Use");
-        EXPECT_EQ((f().*c.line).Text(), kDisabled[i]);
+        EXPECT_EQ(c.esbarServer.Text(), kDisabled[i]);
         EXPECT_FALSE(f().FIsClientConnected);
         EXPECT_TRUE(f().labUpdateStellariumNeeded.Visible());
 
         box.SetChecked(true);
-        EXPECT_TRUE((f().*c.socket).Active());
+        EXPECT_TRUE(c.ServerSocket.Active());
         EXPECT_EQ(box.Caption(), L"Use");
     }
 }
@@ -191,8 +171,8 @@ TEST_F(BridgeTest, APortChangeClosesAllThreePorts) {
     f().editPortCancel.SetValue(10050);
     EXPECT_TRUE(messages.shown.empty());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE((f().*kCommands[i].socket).Active()) << i;
-        EXPECT_EQ((f().*kCommands[i].line).Text(), kDisabled[i]) << i;
+        EXPECT_FALSE(f().Commands[i].ServerSocket.Active()) << i;
+        EXPECT_EQ(f().Commands[i].esbarServer.Text(), kDisabled[i]) << i;
     }
     EXPECT_EQ(f().ServerSocketCancel.Port(), 10050);
     EXPECT_TRUE(f().labUpdateStellariumNeeded.Visible());
