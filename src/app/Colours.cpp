@@ -1,13 +1,22 @@
 // The main window's colours and text weight: the colour schemes of the Options menu, the
 // custom colours, "Use Bright Bold Text", and the HTML font tag that contrasts with a colour.
+#include <initializer_list>
+#include <vector>
+
 #include "app/Datamodule.h"
 #include "app/Main.h"
 #include "app/MainHooks.h"
 #include "app/Utils.h"
-#include "dialogs/uMenu_Utils.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
+
+// Each command's label, port, key lists and "Use" boxes, slew first.
+void AppendCommandControls(std::vector<tk::Control*>& v, TformMain& f) {
+    for (TCommandRow& c : f.Commands)
+        v.insert(v.end(), {&c.labPortNumber, &c.editPort, &c.cmbPrimaryKey, &c.cmbAltKey, &c.cbUsePrimaryKey,
+                           &c.cbUseAltKey});
+}
 
 // The controls whose colours a scheme sets, in the order it sets them.
 std::vector<tk::Control*> ColouredControls(TformMain& f) {
@@ -15,9 +24,7 @@ std::vector<tk::Control*> ColouredControls(TformMain& f) {
                                    &f.rbJNOW,           &f.btnSelectMount,     &f.btnStartStellarium,
                                    &f.labTelecopeLabel, &f.labHost,            &f.edtTelescopeLabel,
                                    &f.btnSetupStellarium};
-    for (TCommandRow& c : f.Commands)
-        v.insert(v.end(), {&c.labPortNumber, &c.editPort, &c.cmbPrimaryKey, &c.cmbAltKey, &c.cbUsePrimaryKey,
-                           &c.cbUseAltKey});
+    AppendCommandControls(v, f);
     v.insert(v.end(), {&f.edtHost, &f.esbarGeneralInfo, &f.esbarServerSlew, &f.esbarServerSync, &f.esbarServerCancel,
                        &f.esbarScope, &f.btnAckOpeningMsg, &f.cbDontShowThisMessageAgain});
     return v;
@@ -27,9 +34,7 @@ std::vector<tk::Control*> ColouredControls(TformMain& f) {
 std::vector<tk::Control*> WeightedControls(TformMain& f) {
     std::vector<tk::Control*> v = {&f.edtMountID, &f.btnSelectMount,     &f.cbConnect,        &f.rbJ2000,
                                    &f.rbJNOW,     &f.btnStartStellarium, &f.labTelecopeLabel, &f.edtTelescopeLabel};
-    for (TCommandRow& c : f.Commands)
-        v.insert(v.end(), {&c.labPortNumber, &c.editPort, &c.cmbPrimaryKey, &c.cmbAltKey, &c.cbUsePrimaryKey,
-                           &c.cbUseAltKey});
+    AppendCommandControls(v, f);
     v.insert(v.end(), {&f.labHost, &f.edtHost, &f.btnSetupStellarium, &f.esbarServerSlew, &f.esbarServerSync,
                        &f.esbarServerCancel, &f.esbarScope, &f.esbarGeneralInfo});
     return v;

@@ -3,7 +3,6 @@
 // its parts. Colours are in Colours.cpp, the reduced window in ReducedWindow.cpp.
 #include "app/Main.h"
 
-#include <algorithm>
 #include <array>
 
 #include "app/Datamodule.h"

@@ -1,5 +1,7 @@
 #include "stellarium_config/DiagnosticReport.h"
 
+#include "app/Datamodule.h"
+#include "stellarium_config/TelescopesJson.h"
 #include "toolkit/FileSys.h"
 
 const std::wstring sDIAGNOSTIC_CAPTION = L"Configuration Diagnostic Report";
@@ -33,7 +35,7 @@ TDiagnosticReport BuildDiagnosticReport(const std::wstring& folder, const TDiagn
         r.showBanner = true;
         return r;
     }
-    const std::wstring telescopesJson = tk::fs::JoinPath(folder, L"modules\\TelescopeControl\\telescopes.json");
+    const std::wstring telescopesJson = TelescopeControlFileName(folder, sTELESCOPES_JSON_FILENAME);
     if (!tk::fs::FileExists(telescopesJson)) {
         r.report = L"Cannot find Stellarium file: " + telescopesJson +
                    L"<br> This is usually the case until you use the [Update Stellarium Configuration] the first "

@@ -4,6 +4,7 @@
 
 #include "app/Datamodule.h"
 #include "stellarium_process/ProcessRules.h"
+#include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 
@@ -61,17 +62,8 @@ bool HoldsBlankOrControl(const std::wstring& s) {
 // Half of a UTF-16 pair standing alone (pasted, or read from a UTF-16 file) is no character:
 // the text has no UTF-8 form, so telescopes.json could not hold it.
 bool HoldsUnpairedSurrogate(const std::wstring& s) {
-    auto in = [](wchar_t c, unsigned lo, unsigned hi) {
-        return static_cast<unsigned>(c) >= lo && static_cast<unsigned>(c) <= hi;
-    };
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (!in(s[i], 0xD800, 0xDFFF)) continue;
-        const bool paired = sizeof(wchar_t) == 2 && in(s[i], 0xD800, 0xDBFF) && i + 1 < s.size() &&
-                            in(s[i + 1], 0xDC00, 0xDFFF);
-        if (!paired) return true;
-        ++i;
-    }
-    return false;
+    // The encoder writes such a half as the three bytes of its code point, which UTF-8 forbids.
+    return !tk::IsValidUtf8(WideToUtf8(s));
 }
 
 struct TCheckTexts {

@@ -143,7 +143,7 @@ std::unique_ptr<WinPeer> MakePanelPeer(Panel& c);
 std::unique_ptr<WinPeer> MakeToolBarPeer(ToolBar& c);
 std::unique_ptr<WinPeer> MakeGroupBoxPeer(GroupBox& c);
 std::unique_ptr<WinPeer> MakeLabelPeer(Label& c);
-std::unique_ptr<WinPeer> MakeEditPeer(Edit& c, bool runsKeyPress);
+std::unique_ptr<WinPeer> MakeEditPeer(Edit& c);
 std::unique_ptr<WinPeer> MakeSpinEditPeer(SpinEdit& c);
 std::unique_ptr<WinPeer> MakeComboBoxPeer(ComboBox& c);
 std::unique_ptr<WinPeer> MakeCheckBoxPeer(CheckBox& c);

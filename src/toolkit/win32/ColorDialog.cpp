@@ -13,31 +13,20 @@ namespace {
 
 constexpr wchar_t kDialogProp[] = L"CorvaneCommonDialog";
 
-BOOL CALLBACK DisableVisible(HWND h, LPARAM lp) {
-    auto* list = reinterpret_cast<std::vector<HWND>*>(lp);
-    if (IsWindowVisible(h) && IsWindowEnabled(h)) {
-        list->push_back(h);
-        EnableWindow(h, FALSE);
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 bool TCommonDialog::Execute() {
     HWND owner = ApplicationHandle();
     HWND previous = GetActiveWindow();
     const bool ownerEnabled = IsWindowEnabled(owner) != FALSE;
-    std::vector<HWND> disabled;
-    EnumThreadWindows(GetCurrentThreadId(), &DisableVisible, reinterpret_cast<LPARAM>(&disabled));
+    const std::vector<HWND> disabled = DisableThreadWindows(nullptr);
     // Also when a fault inside the system's loop is recovered from: that loop is then gone, so
     // its dialog window is closed here, and the owner it disabled comes back with the others.
     FaultCleanup restore([&] {
         if (handle_ && IsWindow(handle_)) DestroyWindow(GetAncestor(handle_, GA_ROOT));
         handle_ = nullptr;
         if (ownerEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
-        for (HWND h : disabled)
-            if (IsWindow(h)) EnableWindow(h, TRUE);
+        EnableWindows(disabled);
         if (previous && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
     });
     return RunDialog(owner);

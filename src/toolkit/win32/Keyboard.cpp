@@ -10,20 +10,28 @@ namespace tk::win::detail {
 
 namespace {
 
-void CollectTabStops(Control& c, std::vector<WinPeer*>& out) {
+// The shown and enabled controls with a window, inside c, for which keep(peer, parent) holds.
+template <class Keep>
+void CollectPeers(Control& c, const Keep& keep, std::vector<WinPeer*>& out) {
     for (Control* child : c.Children()) {
         if (!child->Visible() || !child->Enabled()) continue;
-        WinPeer* p = PeerOf(*child);
-        if (p && p->hwnd && child->TabStop() && p->Focusable() && p->IsStopIn(c)) out.push_back(p);
-        CollectTabStops(*child, out);
+        if (WinPeer* p = PeerOf(*child); p && p->hwnd && keep(*p, c)) out.push_back(p);
+        CollectPeers(*child, keep, out);
     }
 }
 
-std::vector<WinPeer*> TabStops(Form& f) {
+// The same for a whole form, in tab order.
+template <class Keep>
+std::vector<WinPeer*> PeersInTabOrder(Form& f, const Keep& keep) {
     std::vector<WinPeer*> v;
-    CollectTabStops(f, v);
+    CollectPeers(f, keep, v);
     std::stable_sort(v.begin(), v.end(), [](WinPeer* a, WinPeer* b) { return a->order < b->order; });
     return v;
+}
+
+std::vector<WinPeer*> TabStops(Form& f) {
+    return PeersInTabOrder(
+        f, [](WinPeer& p, Control& parent) { return p.ctl.TabStop() && p.Focusable() && p.IsStopIn(parent); });
 }
 
 }  // namespace
@@ -71,24 +79,14 @@ void FocusStop(WinPeer& stop) {
     if (stop.SelectsAllOnEntry()) SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
 }
 
-// The controls a caption's access letter can lead to, shown and enabled, in tab order.
-void CollectAccessTargets(Control& c, std::vector<WinPeer*>& out) {
-    for (Control* child : c.Children()) {
-        if (!child->Visible() || !child->Enabled()) continue;
-        if (WinPeer* p = PeerOf(*child); p && p->hwnd && p->IsAccessTarget()) out.push_back(p);
-        CollectAccessTargets(*child, out);
-    }
-}
-
 // An access letter typed in a form, as the system's dialogs take it: the first control, from the
 // focused one on in tab order and round, whose caption marks the letter answers it. A button is
 // pressed, a check box or radio button clicked (as by the mouse); a label or group box gives the
 // focus to the tab stop that follows it. True when a control answered.
 bool PressAccessKey(Form& f, wchar_t key, HWND focus) {
     const wchar_t want = static_cast<wchar_t>(std::towupper(key));
-    std::vector<WinPeer*> targets;
-    CollectAccessTargets(f, targets);
-    std::stable_sort(targets.begin(), targets.end(), [](WinPeer* a, WinPeer* b) { return a->order < b->order; });
+    // The controls a caption's access letter can lead to.
+    std::vector<WinPeer*> targets = PeersInTabOrder(f, [](WinPeer& p, Control&) { return p.IsAccessTarget(); });
     WinPeer* cur = PeerOfChild(focus);
     auto from = std::find(targets.begin(), targets.end(), cur);
     std::rotate(targets.begin(), from == targets.end() ? targets.begin() : from, targets.end());
@@ -122,16 +120,15 @@ bool PreTranslate(const MSG& m) {
     const bool accessKey = m.message == WM_SYSCHAR || m.message == WM_CHAR;
     if (accessKey ? m.wParam < 0x20 : m.message != WM_KEYDOWN) return false;
     if (!accessKey && m.wParam != VK_TAB && m.wParam != VK_RETURN && m.wParam != VK_ESCAPE) return false;
+    HWND focus = GetFocus();
+    // Typed into a control that takes text (a combo box, dropped or not, is one): nothing to look up.
+    if (m.message == WM_CHAR && TakesCharacters(focus)) return false;
     WinPeer* fp = PeerOf(GetAncestor(m.hwnd, GA_ROOT));
     Form* form = fp ? fp->AsForm() : nullptr;
     if (!form) return false;
     Form& f = *form;
-    HWND focus = GetFocus();
     if (ComboDropped(focus)) return false;
-    if (accessKey) {
-        if (m.message == WM_CHAR && TakesCharacters(focus)) return false;
-        return PressAccessKey(f, static_cast<wchar_t>(m.wParam), focus);
-    }
+    if (accessKey) return PressAccessKey(f, static_cast<wchar_t>(m.wParam), focus);
     switch (m.wParam) {
         case VK_TAB: {
             if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;

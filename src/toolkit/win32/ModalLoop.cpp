@@ -5,7 +5,7 @@
 #include "toolkit/win32/BindingInternal.h"
 #include "toolkit/win32/WinBinding.h"
 
-namespace tk::win::detail {
+namespace tk::win {
 
 namespace {
 
@@ -24,6 +24,21 @@ BOOL CALLBACK DisableOne(HWND h, LPARAM lp) {
 }
 
 }  // namespace
+
+std::vector<HWND> DisableThreadWindows(HWND except) {
+    ThreadWindows tw{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&tw));
+    return tw.disabled;
+}
+
+void EnableWindows(const std::vector<HWND>& windows) {
+    for (HWND w : windows)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+}
+
+}  // namespace tk::win
+
+namespace tk::win::detail {
 
 // Closing as the close box does: the close query, then the end of a modal run, of the program
 // (main form) or a hide.
@@ -52,13 +67,11 @@ public:
         if (!h) throw EInvalidOperation(L"Cannot create the window of a modal form");
         Application& app = Application::Instance();
         HWND previous = GetActiveWindow();
-        ThreadWindows tw{h, {}};
-        EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&tw));
+        const std::vector<HWND> disabled = DisableThreadWindows(h);
         // Also when the loop is left by an exception or a fault: the other windows must not stay
         // disabled, nor the form visible with no loop behind it.
         FaultCleanup restore([&] {
-            for (HWND w : tw.disabled)
-                if (IsWindow(w)) EnableWindow(w, TRUE);
+            EnableWindows(disabled);
             if (f.ModalResult() == 0) f.SetModalResult(mrCancel);
             f.SetVisible(false);
             if (previous && previous != h && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);

@@ -34,6 +34,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
@@ -85,6 +86,11 @@ int HtmlViewDocumentHeight(const HtmlView& view, int width);
 void RunSystemCallback(Control* sender, const std::function<void()>& body);
 // One message of a window procedure so run; a message whose handling failed answers 0.
 LRESULT GuardedWindowProc(LRESULT (*body)(HWND, UINT, WPARAM, LPARAM), HWND h, UINT msg, WPARAM wp, LPARAM lp);
+
+// Disables every visible, enabled window of this thread but except (none when null), as a modal
+// window does to the others, and answers them; EnableWindows gives back those still there.
+std::vector<HWND> DisableThreadWindows(HWND except);
+void EnableWindows(const std::vector<HWND>& windows);
 
 // For tests: called with the control before each painting of an HTML view, a group box or a
 // gradient button (nullptr: none), so that a test can make painting fail.

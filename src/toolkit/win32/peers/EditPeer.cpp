@@ -8,10 +8,9 @@ namespace {
 
 class EditPeer : public WinPeer {
 public:
-    EditPeer(Edit& e, bool keyPress) : WinPeer(e), edit(e), runsKeyPress(keyPress) {}
+    explicit EditPeer(Edit& e) : WinPeer(e), edit(e) {}
 
     Edit& edit;
-    const bool runsKeyPress;         // onKeyPress runs for what is typed (not in a status line)
     unsigned appliedSelChanges = 0;  // the Edit::SelChanges() whose selection the window has
 
     const wchar_t* WindowClass() const override { return L"EDIT"; }
@@ -45,7 +44,8 @@ public:
     }
 
     bool BeforeSystem(HWND h, UINT msg, WPARAM& wp, LPARAM, LRESULT& result) override {
-        if (msg != WM_CHAR || !runsKeyPress || !edit.onKeyPress) return false;
+        // onKeyPress runs for what is typed into an edit, never into a status line.
+        if (msg != WM_CHAR || edit.Kind() != ControlKind::Edit || !edit.onKeyPress) return false;
         // The handler sees the selection the user made (Ctrl+C asks for it).
         DWORD selFrom = 0, selTo = 0;
         SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&selFrom), reinterpret_cast<LPARAM>(&selTo));
@@ -66,8 +66,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<WinPeer> MakeEditPeer(Edit& c, bool runsKeyPress) {
-    return std::make_unique<EditPeer>(c, runsKeyPress);
+std::unique_ptr<WinPeer> MakeEditPeer(Edit& c) {
+    return std::make_unique<EditPeer>(c);
 }
 
 }  // namespace tk::win::detail

@@ -81,13 +81,16 @@ public:
         tooltip = nullptr;
     }
 
+    void Detach() override {
+        const bool hadWindow = hwnd != nullptr;
+        WinPeer::Detach();
+        if (hadWindow) MainFormWindowGone();
+    }
+
     void WindowGone(HWND h) override {
         DetachMenu(h);
         tooltip = nullptr;  // owned by the form's window, gone with it
-        if (&ctl == Application::Instance().MainForm()) {
-            gMainFormGone = true;
-            WakeLoop();
-        }
+        MainFormWindowGone();
     }
 
     void Apply() override;
@@ -95,6 +98,12 @@ public:
 
 private:
     void SyncBounds();
+    // The main form's window is gone, however: the message loop wakes to end the program.
+    void MainFormWindowGone() {
+        if (&ctl != Application::Instance().MainForm()) return;
+        gMainFormGone = true;
+        WakeLoop();
+    }
 };
 
 void FormPeer::Apply() {

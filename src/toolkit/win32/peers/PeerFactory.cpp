@@ -12,8 +12,8 @@ std::unique_ptr<WinPeer> MakePeer(Control& c) {
         case ControlKind::ToolBar: return MakeToolBarPeer(static_cast<ToolBar&>(c));
         case ControlKind::HtmlView: return MakeHtmlViewPeer(static_cast<HtmlView&>(c));
         case ControlKind::Label: return MakeLabelPeer(static_cast<Label&>(c));
-        case ControlKind::Edit: return MakeEditPeer(static_cast<Edit&>(c), true);
-        case ControlKind::StatusLine: return MakeEditPeer(static_cast<Edit&>(c), false);
+        case ControlKind::Edit:
+        case ControlKind::StatusLine: return MakeEditPeer(static_cast<Edit&>(c));
         case ControlKind::SpinEdit: return MakeSpinEditPeer(static_cast<SpinEdit&>(c));
         case ControlKind::ComboBox: return MakeComboBoxPeer(static_cast<ComboBox&>(c));
         case ControlKind::CheckBox: return MakeCheckBoxPeer(static_cast<CheckBox&>(c));

@@ -44,10 +44,6 @@ void WinPeer::Detach() {
         hwnd = nullptr;
         Detaching(h);
         DestroyWindow(h);
-        if (&ctl == Application::Instance().MainForm()) {
-            gMainFormGone = true;
-            WakeLoop();
-        }
     }
 }
 
