@@ -26,11 +26,14 @@ bool Storable(const std::wstring& text) {
 }  // namespace
 
 StellariumIni::StellariumIni(const std::string& bytes) {
+    const size_t nul = bytes.find('\0');
+    const std::string read = bytes.substr(0, nul);
+    if (nul != std::string::npos) unread_ = bytes.substr(nul);
     // Stellarium decodes the file as UTF-8, which drops a byte-order mark.
-    size_t pos = bytes.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
-    bom_ = bytes.substr(0, pos);
+    size_t pos = read.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
+    bom_ = read.substr(0, pos);
     bool newlineSeen = false;
-    for (tk::TextLine& l : tk::SplitLines(bytes, pos)) {
+    for (tk::TextLine& l : tk::SplitLines(read, pos)) {
         if (!newlineSeen && !l.end.empty()) {
             newline_ = l.end;
             newlineSeen = true;
@@ -69,7 +72,7 @@ StellariumIni::Line StellariumIni::ParseLine(std::string text, std::string end) 
 std::string StellariumIni::Bytes() const {
     std::string out = bom_;
     for (const Line& l : lines_) out += l.text + l.end;
-    return out;
+    return out + unread_;
 }
 
 std::vector<size_t> StellariumIni::KeyLines(const std::wstring& section, const std::wstring& key) const {

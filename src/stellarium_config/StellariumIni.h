@@ -2,7 +2,8 @@
 // Stellarium's config.ini as Stellarium 0.22 reads it, and edits that reach what it reads.
 //
 // Stellarium does not read the file with the Windows profile rules that the program keeps for
-// its own settings file, but with a parser of its own: a '\n' or a '\r' ends a line; on each line
+// its own settings file, but with a parser of its own: it reads the file up to its first NUL byte
+// and no further (a crash can leave a tail of zeros); a '\n' or a '\r' ends a line; on each line
 // everything from the first '#' or ';' on is a comment and the rest loses its surrounding blanks;
 // what is left is a section header "[name]" or a key line "key = value", and anything else is
 // ignored, as is a key line whose value is empty. Section and key names match with regard to
@@ -12,7 +13,9 @@
 // Whatever the program decides from this file (is the plug-in on, which version wrote it, does it
 // hold what the update writes) it decides from what Stellarium will read, and what it writes it
 // writes where Stellarium will read it. Every byte that an edit does not rewrite stays as it was:
-// the file holds all of Stellarium's other settings, in UTF-8 and in Stellarium's own layout.
+// the file holds all of Stellarium's other settings, in UTF-8 and in Stellarium's own layout. The
+// bytes from a NUL on stay too, after everything an edit adds: Stellarium drops them itself when it
+// next rewrites the file, and until then they are there for whoever wants them back.
 #include <string>
 #include <vector>
 
@@ -61,6 +64,7 @@ private:
 
     std::string bom_;
     std::vector<Line> lines_;
+    std::string unread_;  // from the first NUL on
     std::string newline_ = "\r\n";
 };
 

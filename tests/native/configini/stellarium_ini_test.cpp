@@ -197,4 +197,53 @@ TEST(StellariumIniEdit, StellariumReadsWhatWasWritten) {
     }
 }
 
+// A crash or a power loss can leave config.ini with a tail of zero bytes. Stellarium reads the
+// file only up to its first NUL, so what stands after it counts for nothing, and an edit must land
+// before it. The bytes from the NUL on are kept as they were: Stellarium drops them itself when it
+// next writes the file.
+TEST(StellariumIniNul, StellariumReadsUpToTheFirstNulAndEditsLandBeforeIt) {
+    const std::string zeros(8, '\0');
+    const std::string on = "[plugins_load_at_startup]\nTelescopeControl = true\n";
+
+    EXPECT_FALSE(StellariumIni("[main]\nversion = 0.22.2\n" + zeros + on).Holds(L"plugins_load_at_startup",
+                                                                                L"TelescopeControl"));
+    EXPECT_FALSE(StellariumIni("[main]\nversion = 0.22.2" + zeros + "x\n" + on).HoldsAnyKey(L"plugins_load_at_startup"));
+    std::wstring value;
+    EXPECT_TRUE(StellariumIni("[main]\nversion = 0.22.2" + zeros).Read(L"main", L"version", value));
+    EXPECT_EQ(value, L"0.22.2") << "the line the NUL cuts short still counts";
+
+    const struct {
+        const char* name;
+        std::string before;
+        const wchar_t* key;
+        std::string after;
+    } cases[] = {
+        {"the switch after the NUL: a new section before it", "[main]\nversion = 0.22.2\n" + zeros + on,
+         L"TelescopeControl",
+         "[main]\nversion = 0.22.2\n\n[plugins_load_at_startup]\nTelescopeControl= true\n" + zeros + on},
+        {"the NUL inside the last line read: its line gets its end", "[plugins_load_at_startup]\nOculars = true" + zeros,
+         L"TelescopeControl",
+         "[plugins_load_at_startup]\nOculars = true\nTelescopeControl= true\n" + zeros},
+        {"the line the NUL cuts short is rewritten, the tail stays",
+         "[plugins_load_at_startup]\nTelescopeControl = false" + zeros + "x\n", L"TelescopeControl",
+         "[plugins_load_at_startup]\nTelescopeControl= true" + zeros + "x\n"},
+        {"nothing before the NUL", zeros + on, L"TelescopeControl",
+         "[plugins_load_at_startup]\r\nTelescopeControl= true\r\n" + zeros + on},
+    };
+    for (const auto& c : cases) {
+        StellariumIni ini(c.before);
+        EXPECT_EQ(ini.Bytes(), c.before) << c.name << ": read back as it was";
+        ASSERT_TRUE(ini.Write(L"plugins_load_at_startup", c.key, L" true")) << c.name;
+        EXPECT_EQ(ini.Bytes(), c.after) << c.name;
+        EXPECT_TRUE(StellariumIni(ini.Bytes()).Holds(L"plugins_load_at_startup", c.key)) << c.name;
+    }
+
+    StellariumIni removed("[shortcuts]\na = 1\n" + zeros + "[shortcuts]\na = 2\n");
+    EXPECT_TRUE(removed.Remove(L"shortcuts", L"a"));
+    EXPECT_EQ(removed.Bytes(), "[shortcuts]\n" + zeros + "[shortcuts]\na = 2\n");
+    StellariumIni erased("[telescopes]\n1 = a\n" + zeros + "[telescopes]\n2 = b\n");
+    EXPECT_TRUE(erased.RemoveSection(L"telescopes"));
+    EXPECT_EQ(erased.Bytes(), zeros + "[telescopes]\n2 = b\n");
+}
+
 }  // namespace
