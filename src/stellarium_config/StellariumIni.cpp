@@ -130,6 +130,13 @@ bool StellariumIni::Write(const std::wstring& section, const std::wstring& key, 
         key.find(L'=') != std::wstring::npos || !Storable(section) || !Storable(key) || !Storable(value))
         return false;
     const std::string text = WideToUtf8(key) + "=" + WideToUtf8(value);
+    const std::string headerText = "[" + WideToUtf8(section) + "]";
+    // What Stellarium would read back from the lines: a key "[a" with the value "b]" would make a
+    // header, and text without a UTF-8 form would come back as other characters.
+    const Line keyLine = ParseLine(text, ""), headerLine = ParseLine(headerText, "");
+    if (keyLine.kind != Kind::Key || keyLine.name != key || keyLine.value != Trimmed(value) ||
+        headerLine.kind != Kind::Section || headerLine.name != section)
+        return false;
     const std::vector<size_t> found = KeyLines(section, key);
     for (size_t i : found) lines_[i] = ParseLine(text, lines_[i].end);
     if (!found.empty()) return true;
@@ -138,7 +145,7 @@ bool StellariumIni::Write(const std::wstring& section, const std::wstring& key, 
     if (header == std::string::npos) {
         EndLastLine();
         if (!lines_.empty() && lines_.back().kind != Kind::Blank) lines_.push_back(ParseLine("", newline_));
-        lines_.push_back(ParseLine("[" + WideToUtf8(section) + "]", newline_));
+        lines_.push_back(ParseLine(headerText, newline_));
         lines_.push_back(ParseLine(text, newline_));
         return true;
     }

@@ -38,7 +38,8 @@ public:
     // value; without such a line, the key is added after the last key of the section's first
     // header, or with a new section at the end of the file. false, and nothing changed, when the
     // names or the value cannot stand on one line as given (a line break, '#' or ';', a blank
-    // name, '=' in the key).
+    // name, '=' in the key), or when Stellarium would read the line as something else (the key
+    // "[a" with the value "b]" is a section header to it).
     bool Write(const std::wstring& section, const std::wstring& key, const std::wstring& value);
     // Removes every line of the key in the section; true when a line went.
     bool Remove(const std::wstring& section, const std::wstring& key);

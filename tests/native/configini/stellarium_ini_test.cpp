@@ -160,6 +160,10 @@ TEST(StellariumIniEdit, WritesReachTheLineStellariumReadsAndNothingElse) {
         {"a value with a line break is refused", "[shortcuts]\n", write(L"shortcuts", L"a", L"x\ny"), false,
          "[shortcuts]\n"},
         {"'=' in a key is refused", "[shortcuts]\n", write(L"shortcuts", L"a=b", L"1"), false, "[shortcuts]\n"},
+        {"a key and value that would read as a section header are refused", "[shortcuts]\n",
+         write(L"shortcuts", L"[video", L"x]"), false, "[shortcuts]\n"},
+        {"the key \"[\" with a value ending in ']' is refused", "[shortcuts]\n", write(L"shortcuts", L"[", L"=]"),
+         false, "[shortcuts]\n"},
         {"every line of the key goes, from every part of the section",
          "[shortcuts]\nactionAdd_Solar_Hour = 8\nactionAdd_Solar_Hour =\nActionAdd_Solar_Hour = 7\n[video]\n"
          "actionAdd_Solar_Hour = 6\n[shortcuts]\nactionAdd_Solar_Hour = 9\n",
