@@ -125,6 +125,15 @@ void StellariumIni::EndLastLine() {
     if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = newline_;
 }
 
+void StellariumIni::InsertLine(size_t at, const std::string& text) {
+    const std::string end = tk::EndOfNewLine(lines_, at, text, newline_);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(text, end));
+}
+
+void StellariumIni::KeepApart(size_t at) {
+    if (tk::LinesJoinAt(lines_, at)) InsertLine(at, "");
+}
+
 bool StellariumIni::Write(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     if (section.empty() || key.empty() || Trimmed(section) != section || Trimmed(key) != key ||
         key.find(L'=') != std::wstring::npos || !Storable(section) || !Storable(key) || !Storable(value))
@@ -144,9 +153,9 @@ bool StellariumIni::Write(const std::wstring& section, const std::wstring& key, 
     const size_t header = FirstHeader(section);
     if (header == std::string::npos) {
         EndLastLine();
-        if (!lines_.empty() && lines_.back().kind != Kind::Blank) lines_.push_back(ParseLine("", newline_));
-        lines_.push_back(ParseLine(headerText, newline_));
-        lines_.push_back(ParseLine(text, newline_));
+        if (!lines_.empty() && lines_.back().kind != Kind::Blank) InsertLine(lines_.size(), "");
+        InsertLine(lines_.size(), headerText);
+        InsertLine(lines_.size(), text);
         return true;
     }
     // After the last line that says something, before the blank lines and comments that lead to
@@ -155,14 +164,16 @@ bool StellariumIni::Write(const std::wstring& section, const std::wstring& key, 
     for (size_t i = header + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
         if (lines_[i].kind == Kind::Key || lines_[i].kind == Kind::Other) at = i + 1;
     if (at == lines_.size()) EndLastLine();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(text, newline_));
+    InsertLine(at, text);
     return true;
 }
 
 bool StellariumIni::Remove(const std::wstring& section, const std::wstring& key) {
     const std::vector<size_t> found = KeyLines(section, key);
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*it));
+        KeepApart(*it);
+    }
     return !found.empty();
 }
 
@@ -172,6 +183,7 @@ bool StellariumIni::RemoveSection(const std::wstring& section) {
         size_t end = h + 1;
         while (end < lines_.size() && lines_[end].kind != Kind::Section) ++end;
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(h), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+        KeepApart(h);
         removed = true;
     }
     return removed;

@@ -62,6 +62,10 @@ private:
     std::vector<size_t> KeyLines(const std::wstring& section, const std::wstring& key) const;
     size_t FirstHeader(const std::wstring& section) const;
     void EndLastLine();
+    // A new line, its end chosen so that it reads back as a line of its own.
+    void InsertLine(size_t at, const std::string& text);
+    // After a removal at `at`: an empty line there when the lines on either side would read back as one.
+    void KeepApart(size_t at);
 
     std::string bom_;
     std::vector<Line> lines_;

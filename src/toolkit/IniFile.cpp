@@ -234,10 +234,10 @@ IniDocument::IniDocument(const std::string& raw) {
     for (TextLine& l : SplitLines(bytes, pos)) lines_.push_back(ParseLine(std::move(l.text), std::move(l.end)));
 }
 
-IniDocument::Line IniDocument::ParseLine(std::string text, std::string eol) const {
+IniDocument::Line IniDocument::ParseLine(std::string text, std::string end) const {
     Line line;
     line.text = std::move(text);
-    line.eol = std::move(eol);
+    line.end = std::move(end);
     line.ansi = encoding_ == Encoding::Utf8 && !IsValidUtf8(line.text);
     auto decode = [&line](const std::string& bytes) { return line.ansi ? AnsiToWide(bytes) : Utf8ToWide(bytes); };
     const std::string& s = line.text;
@@ -281,7 +281,7 @@ std::string IniDocument::Bytes() const {
     std::string text;
     for (const auto& l : lines_) {
         text += l.text;
-        text += l.eol;
+        text += l.end;
     }
     switch (encoding_) {
     case Encoding::Utf16Le: return kUtf16LeBom + TextToUtf16(text, false) + oddByte_;
@@ -343,7 +343,16 @@ bool IniDocument::KeyExists(const std::wstring& section, const std::wstring& key
 }
 
 void IniDocument::EnsureLastLineEnded() {
-    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = newline_;
+    if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = newline_;
+}
+
+void IniDocument::InsertLine(size_t at, const std::string& text) {
+    const std::string end = EndOfNewLine(lines_, at, text, newline_);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(text, end));
+}
+
+void IniDocument::KeepApart(size_t at) {
+    if (LinesJoinAt(lines_, at)) InsertLine(at, "");
 }
 
 bool IniDocument::IsStorable(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
@@ -362,9 +371,9 @@ bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key,
     size_t h = FindSection(Fold(sec));
     if (h == std::string::npos) {
         EnsureLastLineEnded();
-        if (!lines_.empty() && lines_.back().kind != Kind::Blank) lines_.push_back(ParseLine("", newline_));
-        lines_.push_back(ParseLine("[" + WideToUtf8(sec) + "]", newline_));
-        lines_.push_back(ParseLine(WideToUtf8(name) + "=" + valueBytes, newline_));
+        if (!lines_.empty() && lines_.back().kind != Kind::Blank) InsertLine(lines_.size(), "");
+        InsertLine(lines_.size(), "[" + WideToUtf8(sec) + "]");
+        InsertLine(lines_.size(), WideToUtf8(name) + "=" + valueBytes);
         return true;
     }
     size_t insertAt = h + 1;
@@ -373,13 +382,12 @@ bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key,
         if (l.kind != Kind::Key && l.kind != Kind::Junk) continue;
         insertAt = i + 1;
         if (l.kind == Kind::Key && l.folded == k) {
-            l = ParseLine(RewrittenKeyLine(l, value), l.eol);
+            l = ParseLine(RewrittenKeyLine(l, value), l.end);
             return true;
         }
     }
     if (insertAt == lines_.size()) EnsureLastLineEnded();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                  ParseLine(WideToUtf8(name) + "=" + valueBytes, newline_));
+    InsertLine(insertAt, WideToUtf8(name) + "=" + valueBytes);
     return true;
 }
 
@@ -403,6 +411,7 @@ bool IniDocument::DeleteKey(const std::wstring& section, const std::wstring& key
     for (size_t i = h + 1; i < SectionEnd(h);) {
         if (lines_[i].kind == Kind::Key && lines_[i].folded == k) {
             lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+            KeepApart(i);
             removed = true;
         } else {
             ++i;
@@ -417,6 +426,7 @@ bool IniDocument::EraseSection(const std::wstring& section) {
     for (size_t h = FindSection(f); h != std::string::npos; h = FindSection(f)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(h),
                      lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(h)));
+        KeepApart(h);
         removed = true;
     }
     return removed;

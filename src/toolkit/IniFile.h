@@ -29,9 +29,10 @@ std::wstring FormatIniReal(double value);
 
 // The bytes of one INI file, parsed, edited and written back in memory. Editing keeps the file's
 // line endings (CR LF, LF or CR alone, line by line; new lines end as the first LF does, or in CR
-// where no line ends in LF), its byte-order mark and its UTF-16 encoding; a new key goes after the
-// last key of its section (before the blank lines that end it), a new section at the end of the
-// file after a blank line.
+// where no line ends in LF, or in CR LF where another end would join them to a neighbour; see
+// TextLines.h), its byte-order mark and its UTF-16 encoding; a new key goes after the last key of
+// its section (before the blank lines that end it), a new section at the end of the file after a
+// blank line.
 class IniDocument {
 public:
     IniDocument() = default;
@@ -65,7 +66,7 @@ private:
         // Without its line ending. In a UTF-16 file, UTF-8 that also carries unpaired surrogates
         // (as 3-byte sequences), so that the file's code units come back exactly.
         std::string text;
-        std::string eol;   // "\r\n", "\n", "\r", or empty for a last line without one
+        std::string end;  // "\r\n", "\n", "\r", or empty for a last line without one
         Kind kind = Kind::Blank;
         bool ansi = false;  // text (and nameBytes) in the ANSI code page
         std::wstring name;    // section or key name as written, trimmed
@@ -75,7 +76,7 @@ private:
         std::wstring value;  // trimmed
     };
 
-    Line ParseLine(std::string text, std::string eol) const;
+    Line ParseLine(std::string text, std::string end) const;
     // The line of an existing key with a new value, in one encoding.
     std::string RewrittenKeyLine(const Line& line, const std::wstring& value) const;
     static bool IsStorable(const std::wstring& section, const std::wstring& key, const std::wstring& value);
@@ -83,6 +84,10 @@ private:
     size_t FindSection(const std::wstring& folded) const;
     size_t SectionEnd(size_t header) const;
     void EnsureLastLineEnded();
+    // A new line, its end chosen so that it reads back as a line of its own.
+    void InsertLine(size_t at, const std::string& text);
+    // After a removal at `at`: an empty line there when the lines on either side would read back as one.
+    void KeepApart(size_t at);
 
     Encoding encoding_ = Encoding::Utf8;
     std::string bom_;

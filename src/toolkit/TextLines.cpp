@@ -18,4 +18,8 @@ std::vector<TextLine> SplitLines(const std::string& bytes, size_t from) {
     return lines;
 }
 
+bool LinesWouldJoin(const std::string& end, const std::string& nextText, const std::string& nextEnd) {
+    return end == "\r" && nextText.empty() && nextEnd == "\n";
+}
+
 }  // namespace tk

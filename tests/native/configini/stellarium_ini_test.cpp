@@ -182,6 +182,34 @@ TEST(StellariumIniEdit, WritesReachTheLineStellariumReadsAndNothingElse) {
     }
 }
 
+// CR then LF reads as one line end, so a line ending in CR alone must never come to stand before
+// an empty line ending in LF: the two would read back as one line. Every line an edit leaves
+// alone keeps its bytes and its end.
+TEST(StellariumIniEdit, MixedLineEndsKeepTheirLinesApart) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::function<bool(StellariumIni&)> edit;
+        std::string after;
+    } cases[] = {
+        {"new section after a last line ending in CR alone", "[main]\nversion = 1\r",
+         [](StellariumIni& ini) { return ini.Write(L"video", L"fullscreen", L" true"); },
+         "[main]\nversion = 1\r\r\n[video]\nfullscreen= true\n"},
+        {"new key before an empty line ending in LF, in a file of CR alone", "[main]\rversion = 1\n\n[video]\r",
+         [](StellariumIni& ini) { return ini.Write(L"main", L"other", L"1"); },
+         "[main]\rversion = 1\nother=1\r\n\n[video]\r"},
+        {"removed key between a line ending in CR alone and an empty line", "[shortcuts]\ra = 1\rb = 2\n\n[video]\r",
+         [](StellariumIni& ini) { return ini.Remove(L"shortcuts", L"b"); }, "[shortcuts]\ra = 1\r\r\n\n[video]\r"},
+        {"removed section after a line ending in CR alone", "[main]\rx = 1\r[telescopes]\n1 = a\n\n[video]\r",
+         [](StellariumIni& ini) { return ini.RemoveSection(L"telescopes"); }, "[main]\rx = 1\r[video]\r"},
+    };
+    for (const auto& c : cases) {
+        bool result = false;
+        EXPECT_EQ(Written(c.before, c.edit, result), c.after) << c.name;
+        EXPECT_TRUE(result) << c.name;
+    }
+}
+
 // After a write Stellarium reads the value written, whatever shape the file had.
 TEST(StellariumIniEdit, StellariumReadsWhatWasWritten) {
     const std::string shapes[] = {

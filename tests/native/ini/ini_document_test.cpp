@@ -238,6 +238,25 @@ TEST(IniDocumentEdit, ChangesOnlyWhatTheWriteNames) {
     }
 }
 
+// CR then LF reads as one line end, so a line ending in CR alone must never come to stand before
+// an empty line ending in LF: the two would read back as one line. Every line an edit leaves
+// alone keeps its bytes and its end.
+TEST(IniDocumentEdit, MixedLineEndsKeepTheirLinesApart) {
+    const EditCase cases[] = {
+        {"new section after a last line ending in CR alone", "[main]\nversion = 1\r", SetNewSection,
+         "[main]\nversion = 1\r\r\n[shortcuts]\nactionMove=Ctrl+1\n"},
+        {"deleted key between a line ending in CR alone and an empty line",
+         "[main]\ra=1\rversion=2\n\n[video]\r", DeleteVersion, "[main]\ra=1\r\r\n\n[video]\r"},
+        {"erased section after a line ending in CR alone", "[a]\rx=1\r[main]\nversion=1\n\n[video]\r", EraseMain,
+         "[a]\rx=1\r[video]\r"},
+    };
+    for (const auto& c : cases) {
+        IniDocument d(c.before);
+        c.edit(d);
+        EXPECT_EQ(d.Bytes(), c.after) << c.name;
+    }
+}
+
 TEST(IniDocumentEdit, WrittenValueReadsBackAsWritten) {
     IniDocument d("[main]\nversion = 1\n");
     ASSERT_TRUE(d.SetValue(L"Main", L"path", L"C:\\Users\\Zoë\\AppData"));
