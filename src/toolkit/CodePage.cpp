@@ -32,6 +32,21 @@ bool IsValidUtf8(const std::string& s) {
     return true;
 }
 
+std::wstring WithUnpairedSurrogatesReplaced(const std::wstring& text) {
+    auto in = [](wchar_t c, unsigned lo, unsigned hi) {
+        return static_cast<unsigned>(c) >= lo && static_cast<unsigned>(c) <= hi;
+    };
+    std::wstring out = text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (!in(out[i], 0xD800, 0xDFFF)) continue;
+        if (sizeof(wchar_t) == 2 && in(out[i], 0xD800, 0xDBFF) && i + 1 < out.size() && in(out[i + 1], 0xDC00, 0xDFFF))
+            ++i;
+        else
+            out[i] = static_cast<wchar_t>(0xFFFD);
+    }
+    return out;
+}
+
 std::wstring Utf8OrAnsiToWide(const std::string& bytes) {
     return IsValidUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes);
 }

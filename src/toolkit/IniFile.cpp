@@ -362,8 +362,10 @@ bool IniDocument::IsStorable(const std::wstring& section, const std::wstring& ke
              name.find(L'=') != std::wstring::npos || name.front() == L';' || name.front() == L'[');
 }
 
-bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
-    if (!IsStorable(section, key, value)) return false;
+bool IniDocument::SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& text) {
+    if (!IsStorable(section, key, text)) return false;
+    // The rest of the line must read back as written, which a half with no UTF-8 form would spoil.
+    const std::wstring value = WithUnpairedSurrogatesReplaced(text);
     const std::wstring sec = TrimText(section), name = TrimText(key);
     const std::string valueBytes = WideToUtf8(value);
     const std::wstring k = Fold(name);

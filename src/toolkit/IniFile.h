@@ -51,7 +51,8 @@ public:
 
     // false, and nothing changed, when the text cannot be stored as one line: an empty name, a
     // line break or NUL anywhere, ']' in the section name, '=' in the key name or a key name that
-    // would read as a comment or a section.
+    // would read as a comment or a section. Half of a UTF-16 pair standing alone in the value is
+    // no character and is written as U+FFFD.
     bool SetValue(const std::wstring& section, const std::wstring& key, const std::wstring& value);
     // Removes every line of the key in the section used for reading; true when a line went.
     bool DeleteKey(const std::wstring& section, const std::wstring& key);

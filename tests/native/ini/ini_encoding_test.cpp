@@ -114,6 +114,29 @@ TEST(IniEncodingEdit, RewrittenLinesKeepOneEncodingAndOtherBytesStay) {
     }
 }
 
+// A lone half of a UTF-16 pair has no UTF-8 form: U+FFFD takes its place, so that the rest of the
+// line reads back as written.
+TEST(IniEncodingEdit, ALoneHalfOfAPairIsWrittenAsAReplacementCharacter) {
+    const std::wstring half(1, static_cast<wchar_t>(0xDC00));
+    struct Case {
+        const char* why;
+        std::string before;
+        const wchar_t* key;
+        std::string after;
+    } cases[] = {
+        {"UTF-8 file, new key", "[main]\n", L"k", "[main]\nk=Caf\xC3\xA9\xEF\xBF\xBD 𝄞\n"},
+        {"cp1252 line rewritten in UTF-8", "[main]\nr\xE9pertoire=a\n", L"répertoire",
+         "[main]\nr\xC3\xA9pertoire=Caf\xC3\xA9\xEF\xBF\xBD 𝄞\n"},
+        {"UTF-16 file", Utf16(u"[main]\r\n"), L"k", Utf16(u"[main]\r\nk=Café\xFFFD 𝄞\r\n")},
+    };
+    for (const auto& c : cases) {
+        IniDocument d(c.before);
+        ASSERT_TRUE(d.SetValue(L"main", c.key, L"Café" + half + L" 𝄞")) << c.why;
+        EXPECT_EQ(d.Bytes(), c.after) << c.why;
+        EXPECT_EQ(Find(IniDocument(d.Bytes()), L"main", c.key), L"Café\uFFFD 𝄞") << c.why;
+    }
+}
+
 TEST(IniEncodingEdit, RemovalsInUtf16KeepTheEncoding) {
     IniDocument d(Utf16(u"[a]\r\nk=1\r\n[main]\r\nk=é\r\nx=2\r\n[b]\r\nz=3\r\n"));
     ASSERT_TRUE(d.DeleteKey(L"main", L"k"));
