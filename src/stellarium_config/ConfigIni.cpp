@@ -64,18 +64,21 @@ const TKeyValue kSolarHourKeys[] = {
     {L"actionSubtract_Solar_Hour", L"2"},
 };
 
+// Stellarium's own "no shortcut": it ignores a blank value and keeps its default keys then.
+const wchar_t kNoShortcut[] = L"\"\"";
+
 // The search window alone keeps a shortcut: without one it could not be opened at all.
 const TKeyValue kFunctionKeyShortcuts[] = {
-    {L"actionShow_Help_Window_Global", L" "},
-    {L"actionShow_Configuration_Window_Global", L" "},
+    {L"actionShow_Help_Window_Global", kNoShortcut},
+    {L"actionShow_Configuration_Window_Global", kNoShortcut},
     {L"actionShow_Search_Window_Global", L"Ctrl+F"},
-    {L"actionShow_SkyView_Window_Global", L" "},
-    {L"actionShow_DateTime_Window_Global", L" "},
-    {L"actionShow_Location_Window_Global", L" "},
-    {L"actionShow_Shortcuts_Window_Global", L" "},
-    {L"actionShow_AstroCalc_Window_Global", L" "},
-    {L"actionSet_Full_Screen_Global", L" "},
-    {L"actionShow_ScriptConsole_Window_Global", L" "},
+    {L"actionShow_SkyView_Window_Global", kNoShortcut},
+    {L"actionShow_DateTime_Window_Global", kNoShortcut},
+    {L"actionShow_Location_Window_Global", kNoShortcut},
+    {L"actionShow_Shortcuts_Window_Global", kNoShortcut},
+    {L"actionShow_AstroCalc_Window_Global", kNoShortcut},
+    {L"actionSet_Full_Screen_Global", kNoShortcut},
+    {L"actionShow_ScriptConsole_Window_Global", kNoShortcut},
 };
 
 const wchar_t* const kCommandNames[3] = {L"Slew", L"Sync", L"Cancel"};

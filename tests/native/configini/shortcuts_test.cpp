@@ -3,11 +3,19 @@
 #include <string>
 
 #include "ConfigIniFixture.h"
+#include "stellarium_config/StellariumIni.h"
 
 namespace configini_test {
 namespace {
 
 const std::wstring kSolar = L"Solar Hours shortcut keys";
+const wchar_t* const kWindowShortcuts[] = {
+    L"actionShow_Help_Window_Global",      L"actionShow_Configuration_Window_Global",
+    L"actionShow_Search_Window_Global",    L"actionShow_SkyView_Window_Global",
+    L"actionShow_DateTime_Window_Global",  L"actionShow_Location_Window_Global",
+    L"actionShow_Shortcuts_Window_Global", L"actionShow_AstroCalc_Window_Global",
+    L"actionSet_Full_Screen_Global",       L"actionShow_ScriptConsole_Window_Global",
+};
 const std::wstring k258 =
     L"<Font Color=Black>You are setting the alternate keys for the solar hours to use 2 for minus 1 hour, 5 to set "
     L"to current time and 8 for plus 1 hour. This option is geared towards the use of the numeric key pad on a "
@@ -49,18 +57,27 @@ TEST_F(ConfigIniTest, SolarHourItemsWriteTheKeysAndConfirmOnce) {
     EXPECT_TRUE(plain.shownMessages.empty());
 }
 
+// Stellarium ignores a blank shortcut value and keeps the default keys; the value "" is its own
+// way of saying "no shortcut".
 TEST_F(ConfigIniTest, FunctionKeyItemsRemoveAllButSearchAndRestoreAllTen) {
     TformMain& f = MakeWindow();
     Put(kStellariumConfig + "\n[shortcuts]\nactionShow_Location_Window_Global = F6\n");
 
     f.mnuRemoveAllDefaultFunctionKeyShortcutsClick();  // the item is hidden
     EXPECT_EQ(Get(), kStellariumConfig +
-                         "\n[shortcuts]\nactionShow_Location_Window_Global= \n"
-                         "actionShow_Help_Window_Global= \nactionShow_Configuration_Window_Global= \n"
-                         "actionShow_Search_Window_Global=Ctrl+F\nactionShow_SkyView_Window_Global= \n"
-                         "actionShow_DateTime_Window_Global= \nactionShow_Shortcuts_Window_Global= \n"
-                         "actionShow_AstroCalc_Window_Global= \nactionSet_Full_Screen_Global= \n"
-                         "actionShow_ScriptConsole_Window_Global= \n");
+                         "\n[shortcuts]\nactionShow_Location_Window_Global=\"\"\n"
+                         "actionShow_Help_Window_Global=\"\"\nactionShow_Configuration_Window_Global=\"\"\n"
+                         "actionShow_Search_Window_Global=Ctrl+F\nactionShow_SkyView_Window_Global=\"\"\n"
+                         "actionShow_DateTime_Window_Global=\"\"\nactionShow_Shortcuts_Window_Global=\"\"\n"
+                         "actionShow_AstroCalc_Window_Global=\"\"\nactionSet_Full_Screen_Global=\"\"\n"
+                         "actionShow_ScriptConsole_Window_Global=\"\"\n");
+    const stellarium_config::StellariumIni removed(Get());
+    for (const wchar_t* key : kWindowShortcuts) {
+        std::wstring value;
+        EXPECT_TRUE(removed.Read(L"shortcuts", key, value)) << WideToUtf8(key) << ": Stellarium reads a value";
+        EXPECT_EQ(value, std::wstring(key) == L"actionShow_Search_Window_Global" ? L"Ctrl+F" : L"\"\"");
+    }
+
     f.mnuRestoreAllDefaultFunctionKeyShortcutsClick();
     EXPECT_EQ(Get(), kStellariumConfig + "\n[shortcuts]\n");
 
@@ -116,7 +133,7 @@ TEST_F(ConfigIniTest, AFailedShortcutWritePutsTheMarksBack) {
         {&TformMain::mnuUseDefaultSolarHourKeys, &TformMain::mnuUseSolarHourKeysTo258,
          &TformMain::mnuUseDefaultSolarHourKeysClick, ""},
         {&TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts, &TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts,
-         &TformMain::mnuRemoveAllDefaultFunctionKeyShortcutsClick, "actionShow_Help_Window_Global= "},
+         &TformMain::mnuRemoveAllDefaultFunctionKeyShortcutsClick, "actionShow_Help_Window_Global=\"\""},
         {&TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts, &TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts,
          &TformMain::mnuRestoreAllDefaultFunctionKeyShortcutsClick, ""},
     };
