@@ -43,6 +43,9 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         {"a legacy key in a second telescopes section",
          kMain + "[telescopes]\n\n[astro]\nflag_telescopes = false\n\n[telescopes]\n"
                  "1 = Meade:TCP:J2000:localhost:10001:500000\n"},
+        {"the settings after a NUL byte, where Stellarium stops reading",
+         kMain + std::string(16, '\0') + "[plugins_load_at_startup]\nTelescopeControl = true\n\n[shortcuts]\n"
+                 "actionMove_Telescope_To_Selection_1 = Ctrl+1 Enter\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +70,8 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         Click();
 
         ASSERT_TRUE(SettingsSaved()) << "the update ran to its end";
-        const StellariumIni config(Read("Config.ini"));
+        const std::string bytes = Read("Config.ini");
+        const StellariumIni config(bytes.substr(0, bytes.find('\0')));  // Stellarium reads no further
         std::wstring value;
         EXPECT_TRUE(config.Read(L"plugins_load_at_startup", L"TelescopeControl", value));
         EXPECT_EQ(value, L"true");
