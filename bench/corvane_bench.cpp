@@ -97,17 +97,17 @@ const Figure kFigures[] = {
     {"  the same, as Linux counts it", "%.3f", "", Against::Difference, LinuxCpuPercent},
 };
 
-// What each floor stands for, printed with the figures and kept in the README's words.
+// What each floor stands for, printed with the figures; the README's Benchmark section says the same.
 const char* const kFloorMeanings[] = {
-    "goto -> driver: corvane_bridge_floor.exe, same toolchain and build: the goto packet by WSAAsyncSelect in a",
-    "  window's message loop, read and decoded with the program's own packet code, the same driver reads (names",
-    "  looked up per call) and SlewToCoordinatesAsync on the same simulated mount; the rest is the program's own",
-    "report interval: the same floor's 500 ms SetTimer, each tick reading the position with the program's",
-    "  driver calls and sending one report: the timer jitter this machine and Wine allow for that work",
-    "idle CPU: the same floor program over its idle periods, reporting to its client as the program does",
+    "goto -> driver latency: corvane_bridge_floor.exe, same toolchain and build: the goto packet by",
+    "  WSAAsyncSelect in a window's message loop, decoded with the program's own packet code, the driver reads",
+    "  a goto makes before the slew (names looked up per call) and the slew call, on the same simulated mount",
+    "report interval and jitter: the same floor's 500 ms SetTimer, each tick reading the position with the",
+    "  program's driver calls and sending one report",
+    "idle CPU: the same floor program over its own idle periods, reporting to its client",
     "working set: corvane_floor.exe, a window with the system libraries the program loads and nothing else",
-    "start-up: a process of the same toolchain that starts and exits at once",
-    "loopback and driver call (above): what the goto floor is made of, one packet one way and one bare call",
+    "start-up: a process that starts and exits at once",
+    "loopback and one driver call (measured once): the socket's own floor, back to back, and one bare call",
 };
 
 // ---- printing --------------------------------------------------------------------------------
