@@ -34,8 +34,26 @@ public:
         : Participant(std::move(name), L"corvane-bench-program"), buildDir_(std::move(buildDir)), seat_(seat) {}
 
     std::string Begin(StellariumClient& client, double& startupMs) override {
-        if (seat_.owner == this && seat_.process && seat_.process->Running())
-            return client.Connect(kSlewPort) ? "" : "Corvane.exe no longer listens on its slew port";
+        std::string failure = seat_.owner == this && seat_.process && seat_.process->Running()
+                                  ? (client.Connect(kSlewPort) ? "" : "Corvane.exe no longer listens on its slew port")
+                                  : Start(client, startupMs);
+        // Another program on this machine may have taken the port first: the connection counts
+        // only when this Corvane.exe shows it took it.
+        if (failure.empty() &&
+            !WaitUntil([&] { return !StatusLineStartingWith(seat_.main, L"Ctrl ").empty(); }, 5000))
+            failure = "Corvane.exe did not take the connection on port 10000 (another program listening there?)";
+        // A program that failed a turn is started afresh for the next.
+        if (!failure.empty()) seat_.process.reset();
+        return failure;
+    }
+
+    HANDLE Process() const override { return seat_.process ? seat_.process->Handle() : nullptr; }
+    const LinuxCpuClock& LinuxCpu() const override { return seat_.linuxCpu; }
+
+private:
+    static std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+
+    std::string Start(StellariumClient& client, double& startupMs) {
         seat_.process.reset();
         seat_.owner = this;
         if (!WaitForFreePorts(kProgramPorts, 120000))
@@ -50,22 +68,16 @@ public:
         const ULONGLONG until = GetTickCount64() + 60000;
         while (!(listening = client.TryConnect(kSlewPort)) && GetTickCount64() < until && program.Running()) Sleep(2);
         startupMs = (NowMicroseconds() - program.StartedUs()) / 1000.0;
-        HWND main = listening ? WaitForMainWindow(program, 30000) : nullptr;
-        if (!listening || !main)
+        seat_.main = listening ? WaitForMainWindow(program, 30000) : nullptr;
+        if (!listening || !seat_.main)
             return std::string("Corvane.exe did not open its slew port") + (listening ? " (no main window)" : "") +
                    "; it shows " + DescribeTopLevel(program.Pid());
-        if (!SelectAndConnectMount(main)) return "the simulated mount could not be chosen and connected";
+        if (!SelectAndConnectMount(seat_.main)) return "the simulated mount could not be chosen and connected";
         seat_.linuxCpu = LinuxCpuClock(CorvaneExePath());
         // Settled once the idle poll has reported twice.
         WaitUntil([&] { return client.ReportCount() >= 2; }, 5000);
         return "";
     }
-
-    HANDLE Process() const override { return seat_.process ? seat_.process->Handle() : nullptr; }
-    const LinuxCpuClock& LinuxCpu() const override { return seat_.linuxCpu; }
-
-private:
-    static std::string Narrow(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
     std::string buildDir_;
     ProgramSeat& seat_;

@@ -57,6 +57,7 @@ private:
 struct ProgramSeat {
     std::unique_ptr<e2e::CorvaneProcess> process;
     const Participant* owner = nullptr;
+    HWND main = nullptr;
     LinuxCpuClock linuxCpu;
 };
 

@@ -332,6 +332,8 @@ int RunBenchmark(const Options& o) {
         table.pairs = {{0, 2, "this vs floor"}, {1, 2, "other vs floor"}, {1, 0, "other vs this"}};
     }
 
+    // A failed turn is left out of the figures; a program that fails twice in a row ends the run.
+    std::vector<int> failuresInARow(participants.size(), 0);
     bool failed = false;
     for (int r = 0; r < o.rounds && !failed; ++r) {
         // Every other round the other way round, so that neither always follows the same one.
@@ -339,10 +341,10 @@ int RunBenchmark(const Options& o) {
             const size_t p = r % 2 == 0 ? k : participants.size() - 1 - k;
             table.blocks[p].push_back(RunTurn(*participants[p], gotosPerTurn, static_cast<DWORD>(idleMsPerTurn)));
             const Block& b = table.blocks[p].back();
-            if (!b.failure.empty()) {
+            failuresInARow[p] = b.failure.empty() ? 0 : failuresInARow[p] + 1;
+            if (!b.failure.empty())
                 std::printf("FAILED in round %d, %s: %s\n", r + 1, participants[p]->Name().c_str(), b.failure.c_str());
-                failed = true;
-            }
+            failed = failuresInARow[p] >= 2;
         }
         std::printf("round %d of %d: goto median", r + 1, o.rounds);
         for (size_t p = 0; p < participants.size(); ++p)
