@@ -7,6 +7,7 @@
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/Text.h"
 
 std::optional<nlohmann::json> js;
 
@@ -55,10 +56,6 @@ std::wstring CheckSettings(TMainControls& W, TCommand command, const std::wstrin
 }
 
 }  // namespace
-
-wchar_t LowCase(wchar_t ch) {
-    return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch - L'A' + L'a') : ch;
-}
 
 void TConfigPanel::BindTelescopesEvents() {
     W.edtHost.onKeyPress = [this](wchar_t& key) {

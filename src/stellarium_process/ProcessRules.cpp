@@ -2,10 +2,6 @@
 
 namespace {
 
-bool IsBlankOrControl(wchar_t c) {
-    return c <= L' ';
-}
-
 const std::wstring kX86Suffix = L" (x86)";
 const std::wstring kStellariumExe = L"Stellarium\\Stellarium.exe";
 
@@ -15,27 +11,6 @@ std::wstring WithBackslash(const std::wstring& folder) {
 }
 
 }  // namespace
-
-std::wstring AsciiUpperCase(const std::wstring& s) {
-    std::wstring r = s;
-    for (wchar_t& c : r)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    return r;
-}
-
-std::wstring AsciiLowerCase(const std::wstring& s) {
-    std::wstring r = s;
-    for (wchar_t& c : r)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    return r;
-}
-
-std::wstring TrimBlanksAndControls(const std::wstring& s) {
-    size_t first = 0, last = s.size();
-    while (first < last && IsBlankOrControl(s[first])) ++first;
-    while (last > first && IsBlankOrControl(s[last - 1])) --last;
-    return s.substr(first, last - first);
-}
 
 TStellariumCommand ParseStellariumCommandLine(const std::wstring& commandLine) {
     const std::wstring line = AsciiLowerCase(commandLine);

@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-// Changes only the ASCII letters.
-std::wstring AsciiUpperCase(const std::wstring& s);
-std::wstring AsciiLowerCase(const std::wstring& s);
-// Removes blanks and control characters (everything up to U+0020) from both ends.
-std::wstring TrimBlanksAndControls(const std::wstring& s);
+#include "toolkit/Text.h"
 
 // The three parts of a Stellarium command line, all from the lower-cased line.
 struct TStellariumCommand {

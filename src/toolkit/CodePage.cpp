@@ -1,51 +1,8 @@
 #include "toolkit/CodePage.h"
 
-#include <cstdint>
-
-#include "toolkit/Exceptions.h"
+#include "toolkit/Text.h"
 
 namespace tk {
-
-bool IsValidUtf8(const std::string& s) {
-    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        size_t len = 1;
-        uint32_t c = b;
-        if (b >= 0x80) {
-            if ((b & 0xE0) == 0xC0) len = 2, c = b & 0x1Fu;
-            else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0Fu;
-            else if ((b & 0xF8) == 0xF0) len = 4, c = b & 0x07u;
-            else return false;
-            if (n - i < len) return false;
-            for (size_t k = 1; k < len; ++k) {
-                const unsigned char t = static_cast<unsigned char>(s[i + k]);
-                if ((t & 0xC0) != 0x80) return false;
-                c = (c << 6) | (t & 0x3Fu);
-            }
-            if (c < kLeast[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
-std::wstring WithUnpairedSurrogatesReplaced(const std::wstring& text) {
-    auto in = [](wchar_t c, unsigned lo, unsigned hi) {
-        return static_cast<unsigned>(c) >= lo && static_cast<unsigned>(c) <= hi;
-    };
-    std::wstring out = text;
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (!in(out[i], 0xD800, 0xDFFF)) continue;
-        if (sizeof(wchar_t) == 2 && in(out[i], 0xD800, 0xDBFF) && i + 1 < out.size() && in(out[i + 1], 0xDC00, 0xDFFF))
-            ++i;
-        else
-            out[i] = static_cast<wchar_t>(0xFFFD);
-    }
-    return out;
-}
 
 std::wstring Utf8OrAnsiToWide(const std::string& bytes) {
     return IsValidUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes);

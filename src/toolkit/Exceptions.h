@@ -1,14 +1,10 @@
 #pragma once
 // The program's exception classes. Every error carries a class name and a message, which is
 // what the exception log writes on its first line ("ClassName: message").
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
-// One code point below 0x110000 as UTF-8; a surrogate (unpaired in UTF-16) takes three bytes.
-void AppendUtf8(std::string& out, uint32_t c);
-std::string WideToUtf8(const std::wstring& w);
-std::wstring Utf8ToWide(const std::string& s);
+#include "toolkit/Text.h"
 
 class Exception : public std::exception {
 public:
