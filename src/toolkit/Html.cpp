@@ -5,30 +5,22 @@
 #include <string_view>
 #include <utility>
 
+#include "toolkit/Text.h"
+
 namespace tk {
 
 namespace {
 
 bool IsHtmlSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
 bool IsAsciiAlpha(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
-bool IsAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-wchar_t LowerAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-std::wstring LowerAscii(std::wstring s) {
-    for (auto& c : s) c = LowerAscii(c);
-    return s;
-}
 
 std::wstring TrimSpaces(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsHtmlSpace(s[b])) ++b;
-    while (e > b && IsHtmlSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    return TrimIf(s, IsHtmlSpace);
 }
 
 int HexValue(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    c = LowerAscii(c);
+    if (IsAsciiDigit(c)) return c - L'0';
+    c = LowCase(c);
     if (c >= L'a' && c <= L'f') return c - L'a' + 10;
     return -1;
 }
@@ -94,7 +86,7 @@ TagRead ReadTag(const std::wstring& s, size_t& pos, Tag& tag) {
     }
     tag = Tag{};
     tag.closing = closing;
-    while (p < n && !IsHtmlSpace(s[p]) && s[p] != L'/' && s[p] != L'>') tag.name += LowerAscii(s[p++]);
+    while (p < n && !IsHtmlSpace(s[p]) && s[p] != L'/' && s[p] != L'>') tag.name += LowCase(s[p++]);
     for (;;) {
         while (p < n && (IsHtmlSpace(s[p]) || s[p] == L'/')) ++p;
         if (p >= n) {
@@ -107,7 +99,7 @@ TagRead ReadTag(const std::wstring& s, size_t& pos, Tag& tag) {
         }
         std::wstring name;
         do {
-            name += LowerAscii(s[p++]);
+            name += LowCase(s[p++]);
         } while (p < n && !IsHtmlSpace(s[p]) && s[p] != L'/' && s[p] != L'>' && s[p] != L'=');
         while (p < n && IsHtmlSpace(s[p])) ++p;
         std::wstring value;
@@ -131,15 +123,10 @@ TagRead ReadTag(const std::wstring& s, size_t& pos, Tag& tag) {
     }
 }
 
-void AppendCodePoint(std::wstring& out, unsigned long cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (sizeof(wchar_t) == 2 && cp > 0xFFFF) {
-        cp -= 0x10000;
-        out += static_cast<wchar_t>(0xD800 + (cp >> 10));
-        out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += static_cast<wchar_t>(cp);
-    }
+// A reference to no character (NUL, a half of a UTF-16 pair, past U+10FFFF) reads as U+FFFD.
+void AppendReferencedChar(std::wstring& out, unsigned long cp) {
+    if (cp == 0 || cp > 0x10FFFF || IsSurrogate(static_cast<uint32_t>(cp))) cp = 0xFFFD;
+    AppendCodePoint(out, static_cast<uint32_t>(cp));
 }
 
 // Decodes the character reference at s[pos] == '&' into out and moves pos past it. The named
@@ -160,7 +147,7 @@ bool ReadEntity(const std::wstring& s, size_t& pos, std::wstring& out) {
         }
         if (p == start) return false;
         if (p < n && s[p] == L';') ++p;
-        AppendCodePoint(out, cp);
+        AppendReferencedChar(out, cp);
         pos = p;
         return true;
     }
@@ -260,7 +247,7 @@ private:
 }  // namespace
 
 bool ParseHtmlColor(const std::wstring& value, TColor& color) {
-    std::wstring v = LowerAscii(TrimSpaces(value));
+    std::wstring v = AsciiLowerCase(TrimSpaces(value));
     if (!v.empty() && v[0] == L'#') {
         if (v.size() != 7) return false;
         int digits[6];
@@ -357,9 +344,6 @@ HtmlFontSpec HtmlFontFor(const HtmlStyle& style, const HtmlViewFont& font) {
 }
 
 namespace {
-
-bool IsHighSurrogate(wchar_t c) { return sizeof(wchar_t) == 2 && c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return sizeof(wchar_t) == 2 && c >= 0xDC00 && c <= 0xDFFF; }
 
 struct Piece {
     std::wstring text;
@@ -471,13 +455,13 @@ private:
                 }
             }
             size_t take = lo;
-            if (take > 0 && take < left && IsHighSurrogate(text[start + take - 1])) --take;
+            if (take > 0 && take < left && kWideIsUtf16 && IsHighSurrogate(text[start + take - 1])) --take;
             if (take == 0) {
                 if (!line_.runs.empty()) {
                     EndLine(nullptr);
                     continue;
                 }
-                take = (left >= 2 && IsHighSurrogate(text[start]) && IsLowSurrogate(text[start + 1])) ? 2 : 1;
+                take = (left >= 2 && IsSurrogatePairAt(text, start)) ? 2 : 1;
             }
             std::wstring head = text.substr(start, take);
             Place(head, piece.style, Width(head, piece.style));

@@ -9,11 +9,11 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/TextLines.h"
+#include "toolkit/Text.h"
 
 namespace tk {
 namespace {
 
-const char kBom[] = "\xEF\xBB\xBF";
 const char kUtf16LeBom[] = "\xFF\xFE";
 const char kUtf16BeBom[] = "\xFE\xFF";
 
@@ -34,10 +34,10 @@ std::string Utf16ToText(const std::string& bytes, bool bigEndian, std::string& o
     size_t i = 2;
     for (; i + 1 < bytes.size(); i += 2) {
         uint32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+        if (IsHighSurrogate(c) && i + 3 < bytes.size()) {
             const uint32_t lo = unit(i + 2);
-            if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+            if (IsLowSurrogate(lo)) {
+                c = JoinSurrogates(c, lo);
                 i += 2;
             }
         }
@@ -54,55 +54,34 @@ std::string TextToUtf16(const std::string& s, bool bigEndian) {
         out += bigEndian ? hi : lo;
         out += bigEndian ? lo : hi;
     };
-    const size_t n = s.size();
-    auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
-    for (size_t i = 0; i < n;) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        uint32_t c = 0xFFFD;
-        size_t len = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0 && cont(i + 1)) {
-            c = ((b & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
-            c = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            c = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
-            len = 4;
-            if (c > 0x10FFFF) c = 0xFFFD;
-        }
+    for (size_t i = 0; i < s.size();) {
+        const Utf8Char d = DecodeUtf8At(s, i);
+        // An overlong form keeps its value, and so does a surrogate: that is how a half standing alone
+        // in the file, read as the three bytes of its code point, goes back as it was.
+        const uint32_t c = d.formed && !d.beyond ? d.value : 0xFFFD;
         if (c >= 0x10000) {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            const SurrogatePair pair = SplitSurrogates(c);
+            put(pair.high);
+            put(pair.low);
         } else {
             put(c);
         }
-        i += len;
+        i += d.length;
     }
     return out;
 }
 
-bool IsBlankByte(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool IsBlankChar(wchar_t c) {
+// The blanks the profile functions trim, in bytes and in text alike.
+bool IsProfileBlank(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\v' || c == L'\f';
 }
 
 std::string TrimBytes(const std::string& s, size_t begin, size_t end) {
-    while (begin < end && IsBlankByte(s[begin])) ++begin;
-    while (end > begin && IsBlankByte(s[end - 1])) --end;
-    return s.substr(begin, end - begin);
+    return TrimIf(s.substr(begin, end - begin), IsProfileBlank);
 }
 
 std::wstring TrimText(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlankChar(s[b])) ++b;
-    while (e > b && IsBlankChar(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    return TrimIf(s, IsProfileBlank);
 }
 
 // A name that recurs in another case is listed once, as first written.
@@ -149,10 +128,6 @@ std::wstring Unquoted(const std::wstring& v) {
                : v;
 }
 
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
-
 }  // namespace
 
 bool TryParseIniInteger(const std::wstring& text, int& value) {
@@ -162,7 +137,7 @@ bool TryParseIniInteger(const std::wstring& text, int& value) {
     if (i == text.size()) return false;
     long long v = 0;
     for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) return false;
+        if (!IsAsciiDigit(text[i])) return false;
         v = v * 10 + (text[i] - L'0');
         if (v > 2147483648LL) return false;
     }
@@ -181,10 +156,10 @@ bool TryParseIniReal(const std::wstring& text, double& value) {
         ++i;
     }
     size_t digits = 0;
-    for (; i < n && IsDigit(text[i]); ++i, ++digits) ascii += static_cast<char>(text[i]);
+    for (; i < n && IsAsciiDigit(text[i]); ++i, ++digits) ascii += static_cast<char>(text[i]);
     if (i < n && text[i] == L'.') {
         ascii += '.';
-        for (++i; i < n && IsDigit(text[i]); ++i, ++digits) ascii += static_cast<char>(text[i]);
+        for (++i; i < n && IsAsciiDigit(text[i]); ++i, ++digits) ascii += static_cast<char>(text[i]);
     }
     if (digits == 0) return false;
     if (i < n && (text[i] == L'e' || text[i] == L'E')) {
@@ -192,7 +167,7 @@ bool TryParseIniReal(const std::wstring& text, double& value) {
         ++i;
         if (i < n && (text[i] == L'+' || text[i] == L'-')) ascii += static_cast<char>(text[i++]);
         size_t expDigits = 0;
-        for (; i < n && IsDigit(text[i]); ++i, ++expDigits) ascii += static_cast<char>(text[i]);
+        for (; i < n && IsAsciiDigit(text[i]); ++i, ++expDigits) ascii += static_cast<char>(text[i]);
         if (expDigits == 0) return false;
     }
     if (i != n) return false;
@@ -219,8 +194,8 @@ IniDocument::IniDocument(const std::string& raw) {
         encoding_ = raw[0] == kUtf16BeBom[0] ? Encoding::Utf16Be : Encoding::Utf16Le;
         utf16Text = Utf16ToText(raw, encoding_ == Encoding::Utf16Be, oddByte_);
         source = &utf16Text;
-    } else if (raw.compare(0, 3, kBom) == 0) {
-        bom_ = kBom;
+    } else if (raw.compare(0, 3, kUtf8Bom) == 0) {
+        bom_ = kUtf8Bom;
         pos = 3;
     }
     const std::string& bytes = *source;
@@ -242,7 +217,7 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string end) cons
     auto decode = [&line](const std::string& bytes) { return line.ansi ? AnsiToWide(bytes) : Utf8ToWide(bytes); };
     const std::string& s = line.text;
     size_t b = 0;
-    while (b < s.size() && IsBlankByte(s[b])) ++b;
+    while (b < s.size() && IsProfileBlank(s[b])) ++b;
     if (b == s.size()) {
         line.kind = Kind::Blank;
         return line;
