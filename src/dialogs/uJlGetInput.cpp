@@ -9,6 +9,7 @@
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
+#include "toolkit/Text.h"
 
 TfrmJlGetInput* frmJlGetInput = nullptr;
 int gType = 0;
@@ -77,7 +78,7 @@ bool ParseIntegerEntry(const std::wstring& text, int& value) {
     if (text.empty() || text.size() > 10) return false;
     long long v = 0;
     for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') return false;
+        if (!tk::IsAsciiDigit(c)) return false;
         v = v * 10 + (c - L'0');
     }
     if (v > std::numeric_limits<int>::max()) return false;
@@ -197,7 +198,7 @@ bool Refuse() {
 }  // namespace
 
 bool TfrmJlGetInput::intResponseKeyPress(wchar_t& key) {
-    if (key == L'\b' || IsDialogKey(key) || (key >= L'0' && key <= L'9')) return true;
+    if (key == L'\b' || IsDialogKey(key) || tk::IsAsciiDigit(key)) return true;
     return Refuse();
 }
 

@@ -11,6 +11,7 @@
 #include "toolkit/FileSys.h"
 #include "toolkit/Html.h"
 #include "toolkit/Platform.h"
+#include "toolkit/Text.h"
 
 TdlgGetStellariumCmdLine* dlgGetStellariumCmdLine = nullptr;
 
@@ -30,7 +31,7 @@ constexpr int kMessageWidth = 600;
 }  // namespace
 
 bool IsValidChar(wchar_t c) {
-    return !(c < 0x20 || (c >= 0x7F && c <= 0x9F));
+    return !tk::IsControlChar(c);
 }
 
 std::wstring Rejection(const std::wstring& line, const std::function<bool(const std::wstring&)>& fileExists,

@@ -10,6 +10,7 @@
 #include "toolkit/Html.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Platform.h"
+#include "toolkit/Text.h"
 
 TfrmSetupCustomStellariumWindow* frmSetupCustomStellariumWindow = nullptr;
 
@@ -53,11 +54,7 @@ void PlaceDigitEdit(tk::Edit& e, int left, int top, int maxLength) {
     e.SetBounds(left, top, kEditWidth, kEditHeight);
     e.alignRight = true;
     e.maxLength = maxLength;
-    e.onKeyPress = [](wchar_t& key) { return key < 0x20 || (key >= L'0' && key <= L'9'); };
-}
-
-bool IsDigits(const std::wstring& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    e.onKeyPress = [](wchar_t& key) { return key < 0x20 || tk::IsAsciiDigit(key); };
 }
 
 }  // namespace
@@ -67,7 +64,7 @@ bool ReadCustomWindowValues(const std::array<std::wstring, 5>& texts, TCustomWin
     int read[5] = {};
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::wstring text = texts[i].empty() ? kFields[i].defaultText : texts[i];
-        if (!IsDigits(text) || !tk::TryParseIniInteger(text, read[i])) {
+        if (!tk::IsDigits(text) || !tk::TryParseIniInteger(text, read[i])) {
             // Pasted text is shown as it is, not taken as markup of the message.
             error = L"\"" + tk::HtmlText(texts[i]) + L"\" is not a valid " + kFields[i].name +
                     L". Please enter digits only.<br>Nothing has been saved.";
