@@ -6,6 +6,7 @@
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
+#include "toolkit/Text.h"
 #include "toolkit/TextLines.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // it is valid UTF-8 (a UTF-8 mark at the start is dropped), else in the ANSI code page, as an
 // editor's ANSI file is written.
 std::vector<std::wstring> DecodeLines(std::string bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    if (bytes.compare(0, 3, tk::kUtf8Bom) == 0) bytes.erase(0, 3);
     std::vector<std::wstring> lines;
     for (const tk::TextLine& l : tk::SplitLines(bytes)) lines.push_back(tk::Utf8OrAnsiToWide(l.text));
     return lines;

@@ -8,6 +8,7 @@
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"
+#include "toolkit/Text.h"
 
 void ShowInStartupColours(const std::wstring& text, const std::wstring& caption, int width) {
     JlMsgHTML(text, caption, width, dlBUTTON_OK, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack);
@@ -96,21 +97,8 @@ bool DeleteShortcuts(StellariumIni& doc, const TKeyValue (&table)[N]) {
     return true;
 }
 
-std::wstring UpperAscii(std::wstring s) {
-    for (auto& c : s)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    return s;
-}
-
-bool IsDigits(const std::wstring& s) {
-    if (s.empty()) return false;
-    for (wchar_t c : s)
-        if (c < L'0' || c > L'9') return false;
-    return true;
-}
-
 bool IsPrimaryKeyDigit(const std::wstring& text) {
-    return !text.empty() && text[0] >= L'1' && text[0] <= L'9';
+    return !text.empty() && text[0] != L'0' && tk::IsAsciiDigit(text[0]);
 }
 
 bool SetAll(StellariumIni& doc, const std::wstring& section,
@@ -121,7 +109,7 @@ bool SetAll(StellariumIni& doc, const std::wstring& section,
 }
 
 bool ApplyWindow(StellariumIni& doc, const TStellariumWindow& w) {
-    const std::wstring choice = UpperAscii(w.winSize);
+    const std::wstring choice = AsciiUpperCase(w.winSize);
     if (choice == L"MAXIMIZED")
         return SetAll(doc, sVIDEO_SECTION, {{L"fullscreen", kTrue}, {L"screen_number", L"0"}, {L"screen_x", L"0"},
                                             {L"screen_y", L"0"}});
@@ -137,7 +125,7 @@ bool ApplyWindow(StellariumIni& doc, const TStellariumWindow& w) {
     if (x == std::wstring::npos) return true;
     const std::wstring width = w.winSize.substr(0, x), height = w.winSize.substr(x + 1);
     // A hand-edited choice that names no size leaves Stellarium's window as it is.
-    if (!IsDigits(width) || !IsDigits(height)) return true;
+    if (!tk::IsDigits(width) || !tk::IsDigits(height)) return true;
     return SetAll(doc, sVIDEO_SECTION,
                   {{L"fullscreen", kFalse},
                    {L"screen_number", L"0"},
@@ -151,7 +139,7 @@ bool ApplyWindow(StellariumIni& doc, const TStellariumWindow& w) {
 
 bool TelescopeControlIsOn(const StellariumIni& doc) {
     std::wstring value;
-    return doc.Read(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL, value) && UpperAscii(value) == L"TRUE";
+    return doc.Read(sPLUGINS_AT_STARTUP, sTELESCOPECONTROL, value) && AsciiUpperCase(value) == L"TRUE";
 }
 
 bool ForceTelescopeControlOn(StellariumIni& doc) {

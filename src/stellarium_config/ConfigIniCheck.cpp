@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "stellarium_process/ProcessRules.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/Text.h"
 
 const std::wstring sCHECK_LEGACY_TELESCOPES =
     L"There are previous configurations that still exist in \nStellarium's config.ini that need to be fixed with "

@@ -1,22 +1,18 @@
 #include "stellarium_config/StellariumIni.h"
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/Text.h"
 #include "toolkit/TextLines.h"
 
 namespace stellarium_config {
 namespace {
-
-const char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
 }
 
 std::wstring Trimmed(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    return tk::TrimIf(s, IsBlank);
 }
 
 bool Storable(const std::wstring& text) {
@@ -30,7 +26,7 @@ StellariumIni::StellariumIni(const std::string& bytes) {
     const std::string read = bytes.substr(0, nul);
     if (nul != std::string::npos) unread_ = bytes.substr(nul);
     // Stellarium decodes the file as UTF-8, which drops a byte-order mark.
-    size_t pos = read.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
+    size_t pos = read.compare(0, 3, tk::kUtf8Bom) == 0 ? 3 : 0;
     bom_ = read.substr(0, pos);
     bool newlineSeen = false;
     for (tk::TextLine& l : tk::SplitLines(read, pos)) {

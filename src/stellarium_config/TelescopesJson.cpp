@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "app/Datamodule.h"
-#include "stellarium_process/ProcessRules.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
+#include "toolkit/Text.h"
 
 using nlohmann::json;
 
@@ -49,13 +49,13 @@ bool IsBlank(const std::wstring& s) {
 
 bool HoldsControl(const std::wstring& s) {
     for (wchar_t c : s)
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+        if (tk::IsControlChar(c)) return true;
     return false;
 }
 
 bool HoldsBlankOrControl(const std::wstring& s) {
     for (wchar_t c : s)
-        if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+        if (tk::IsBlankOrControl(c) || tk::IsControlChar(c)) return true;
     return false;
 }
 
@@ -180,7 +180,7 @@ std::wstring TelescopeHostError(const std::wstring& host) {
 }
 
 std::wstring TelescopeKeyError(const std::wstring& commandName, const std::wstring& key) {
-    if (key.size() == 1 && key[0] >= L'1' && key[0] <= L'9') return L"";
+    if (key.size() == 1 && key[0] != L'0' && tk::IsAsciiDigit(key[0])) return L"";
     return L"The " + commandName + L" Primary Key must be one digit from 1 to 9.<br>Please choose it from the list.";
 }
 

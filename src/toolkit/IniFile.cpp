@@ -8,8 +8,8 @@
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
-#include "toolkit/TextLines.h"
 #include "toolkit/Text.h"
+#include "toolkit/TextLines.h"
 
 namespace tk {
 namespace {
