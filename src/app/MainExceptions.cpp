@@ -1,9 +1,8 @@
 // The application-wide handler of exceptions that leave an event handler.
-#include <cwctype>
-
 #include "app/ExceptionLog.h"
 #include "app/Main.h"
 #include "toolkit/FaultCleanup.h"
+#include "toolkit/Text.h"
 
 namespace {
 
@@ -11,9 +10,7 @@ namespace {
 bool gAsking = false;
 
 bool ContainsModal(const std::wstring& text) {
-    std::wstring upper = text;
-    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-    return upper.find(L"MODAL") != std::wstring::npos;
+    return AsciiUpperCase(text).find(L"MODAL") != std::wstring::npos;
 }
 
 }  // namespace

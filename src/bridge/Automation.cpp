@@ -6,16 +6,14 @@
 #include <cwctype>
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/Text.h"
 
 namespace {
 
 const wchar_t kInvalidVariantOp[] = L"Invalid variant operation";
 
 std::wstring Trimmed(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::iswspace(s[b])) ++b;
-    while (e > b && std::iswspace(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    return tk::TrimIf(s, [](wchar_t c) { return std::iswspace(c) != 0; });
 }
 
 bool SameTextAscii(const std::wstring& a, const wchar_t* b) {
