@@ -80,12 +80,6 @@ inline const std::wstring sTELESCOPES_JSON_FOLDER = L"modules\\TelescopeControl"
 inline const std::wstring sUNKNOWN = L"Unknown";
 inline const std::wstring sSYNC_TELESCOPE_NAME = L"SYNC";
 inline const std::wstring sCANCEL_TELESCOPE_NAME = L"CANCEL";
-// Sections and keys of Stellarium's config.ini, spelled as Stellarium writes them.
-inline const std::wstring sASTRO_SECTION = L"astro";
-inline const std::wstring sVIDEO_SECTION = L"video";
-inline const std::wstring sSHORTCUTS_SECTION = L"shortcuts";
-inline const std::wstring sPLUGINS_AT_STARTUP = L"plugins_load_at_startup";
-inline const std::wstring sTELESCOPECONTROL = L"TelescopeControl";
 
 // The data module: a container without components; its creation reads the colour choice early.
 class TdmDatamodule {

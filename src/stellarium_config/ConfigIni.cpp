@@ -6,6 +6,7 @@
 
 #include "app/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "stellarium_config/ConfigIniNames.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"
 #include "toolkit/Text.h"
@@ -49,38 +50,8 @@ std::wstring GetStellariumIniName() {
 namespace stellarium_config {
 namespace {
 
-const std::wstring kTelescopesSection = L"telescopes";
-const std::wstring kMoveToSelection = L"actionMove_Telescope_To_Selection_";
 const std::wstring kTrue = L" true";
 const std::wstring kFalse = L" false";
-
-struct TKeyValue {
-    const wchar_t* key;
-    const wchar_t* value;
-};
-
-const TKeyValue kSolarHourKeys[] = {
-    {L"actionAdd_Solar_Hour", L"8"},
-    {L"actionReturn_To_Current_Time", L"5"},
-    {L"actionSubtract_Solar_Hour", L"2"},
-};
-
-// Stellarium's own "no shortcut": it ignores a blank value and keeps its default keys then.
-const wchar_t kNoShortcut[] = L"\"\"";
-
-// The search window alone keeps a shortcut: without one it could not be opened at all.
-const TKeyValue kFunctionKeyShortcuts[] = {
-    {L"actionShow_Help_Window_Global", kNoShortcut},
-    {L"actionShow_Configuration_Window_Global", kNoShortcut},
-    {L"actionShow_Search_Window_Global", L"Ctrl+F"},
-    {L"actionShow_SkyView_Window_Global", kNoShortcut},
-    {L"actionShow_DateTime_Window_Global", kNoShortcut},
-    {L"actionShow_Location_Window_Global", kNoShortcut},
-    {L"actionShow_Shortcuts_Window_Global", kNoShortcut},
-    {L"actionShow_AstroCalc_Window_Global", kNoShortcut},
-    {L"actionSet_Full_Screen_Global", kNoShortcut},
-    {L"actionShow_ScriptConsole_Window_Global", kNoShortcut},
-};
 
 const wchar_t* const kCommandNames[3] = {L"Slew", L"Sync", L"Cancel"};
 
@@ -149,7 +120,7 @@ bool ForceTelescopeControlOn(StellariumIni& doc) {
 
 std::wstring VersionFromConfig(const StellariumIni& doc) {
     std::wstring version;
-    return doc.Read(L"main", L"version", version) ? version : sUNKNOWN;
+    return doc.Read(kMainSection, kVersionKey, version) ? version : sUNKNOWN;
 }
 
 bool SetDefaultSolarHourKeys(StellariumIni& doc) {
@@ -194,8 +165,9 @@ std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u) {
 bool ApplyTelescopeAndWindowKeys(StellariumIni& doc, const TConfigIniUpdate& u) {
     // Older Stellarium versions kept their telescopes here; the section goes with every part of it.
     if (doc.HoldsAnyKey(kTelescopesSection)) doc.RemoveSection(kTelescopesSection);
-    return SetAll(doc, sASTRO_SECTION, {{L"flag_telescope_name", kFalse}, {L"flag_telescopes", kFalse}}) &&
-           ApplyWindow(doc, u.window) &&
+    for (const wchar_t* flag : kLegacyAstroFlags)
+        if (!doc.Write(sASTRO_SECTION, flag, kFalse)) return false;
+    return ApplyWindow(doc, u.window) &&
            SetAll(doc, sPLUGINS_AT_STARTUP, {{L"Oculars", kTrue}, {sTELESCOPECONTROL.c_str(), kTrue}});
 }
 

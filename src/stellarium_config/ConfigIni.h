@@ -65,7 +65,8 @@ struct TConfigIniUpdate {
 std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u);
 // The telescope section cleared, the telescope flags off, the window, the two plug-ins.
 bool ApplyTelescopeAndWindowKeys(StellariumIni& doc, const TConfigIniUpdate& u);
-// The three "actionMove_Telescope_To_Selection_" lines for the commands' primary keys.
+// The three shortcuts that move a telescope to the selection (kMoveToSelection + the digit), for the
+// commands' primary keys.
 bool ApplyTelescopeShortcuts(StellariumIni& doc, const TConfigIniUpdate& u);
 bool ApplySolarHourKeys(StellariumIni& doc, bool useDefaultKeys);
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "stellarium_config/ConfigIniNames.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Text.h"
@@ -18,18 +19,7 @@ const std::wstring sCHECK_SOLAR_HOUR_KEYS = L"Solar Alternate keys not properly 
 
 namespace {
 
-using stellarium_config::StellariumIni;
-
-const std::wstring kShortcuts = L"shortcuts";
-const std::wstring kTelescopes = L"telescopes";
-const std::wstring kAstro = L"astro";
-
-// Telescope entries that Stellarium kept in config.ini before its telescopes.json.
-const wchar_t* const kLegacyTelescopeKeys[] = {L"1", L"2", L"3", L"4", L"5", L"6",
-                                               L"7", L"8", L"9", L"0", L"1_ocular_1", L"1_ocular_0"};
-const wchar_t* const kLegacyAstroFlags[] = {L"flag_telescope_name", L"flag_telescopes"};
-const wchar_t* const kSolarHourKeys[] = {L"actionAdd_Solar_Hour", L"actionReturn_To_Current_Time",
-                                         L"actionSubtract_Solar_Hour"};
+using namespace stellarium_config;
 
 std::wstring ReadValue(const StellariumIni& file, const std::wstring& section, const std::wstring& key) {
     std::wstring value;
@@ -39,7 +29,7 @@ std::wstring ReadValue(const StellariumIni& file, const std::wstring& section, c
 
 // A flag reads as set when it is "true" in any letter case or a whole number other than 0.
 bool FlagIsSet(const StellariumIni& file, const std::wstring& key) {
-    const std::wstring value = ReadValue(file, kAstro, key);
+    const std::wstring value = ReadValue(file, sASTRO_SECTION, key);
     int number = 0;
     if (tk::TryParseIniInteger(value, number)) return number != 0;
     return AsciiUpperCase(value) == L"TRUE";
@@ -47,7 +37,7 @@ bool FlagIsSet(const StellariumIni& file, const std::wstring& key) {
 
 bool LegacyTelescopesExist(const StellariumIni& file) {
     for (const wchar_t* key : kLegacyTelescopeKeys)
-        if (file.Holds(kTelescopes, key)) return true;
+        if (file.Holds(kTelescopesSection, key)) return true;
     for (const wchar_t* key : kLegacyAstroFlags)
         if (FlagIsSet(file, key)) return true;
     return false;
@@ -58,21 +48,21 @@ bool LegacyTelescopesExist(const StellariumIni& file) {
 std::wstring SlewAltKeyFinding(const StellariumIni& file, const TConfigIniCheckSettings& settings,
                                bool& showBanner) {
     const std::wstring digit = settings.slewPrimaryKey.substr(0, 1);
-    const std::wstring key = L"actionMove_Telescope_To_Selection_" + digit;
-    if (!file.Holds(kShortcuts, key)) {
+    const std::wstring key = kMoveToSelection + digit;
+    if (!file.Holds(sSHORTCUTS_SECTION, key)) {
         showBanner = true;
         return sCHECK_SLEW_ALT_KEY_MISSING;
     }
     const std::wstring code = settings.slewAltKeyCode ? settings.slewAltKeyCode() : std::wstring();
-    const std::wstring shortcut = ReadValue(file, kShortcuts, key);
+    const std::wstring shortcut = ReadValue(file, sSHORTCUTS_SECTION, key);
     if ((L" " + AsciiUpperCase(shortcut)).find(L" " + AsciiUpperCase(code)) == std::wstring::npos)
         return sCHECK_SLEW_ALT_KEY_MISMATCH;
     return {};
 }
 
 bool SolarHourKeysAsChosen(const StellariumIni& file, bool useDefaultKeys) {
-    for (const wchar_t* key : kSolarHourKeys)
-        if (file.Holds(kShortcuts, key) == useDefaultKeys) return false;
+    for (const TKeyValue& key : kSolarHourKeys)
+        if (file.Holds(sSHORTCUTS_SECTION, key.key) == useDefaultKeys) return false;
     return true;
 }
 
@@ -84,7 +74,7 @@ TConfigIniCheck CheckConfigIni(const StellariumIni* file, const TConfigIniCheckS
     std::wstring telescopeControl;
     if (file) {
         try {
-            telescopeControl = ReadValue(*file, L"plugins_load_at_startup", L"TelescopeControl");
+            telescopeControl = ReadValue(*file, sPLUGINS_AT_STARTUP, sTELESCOPECONTROL);
             previousConfigExists = LegacyTelescopesExist(*file);
             if (settings.useSlewAltKey) check.sentence = SlewAltKeyFinding(*file, settings, check.showBanner);
             if (!SolarHourKeysAsChosen(*file, settings.useDefaultSolarHourKeys)) {
