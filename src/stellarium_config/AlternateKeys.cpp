@@ -2,7 +2,6 @@
 
 #include "app/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
-#include "stellarium_config/ConfigIni.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
@@ -26,15 +25,15 @@ void SetDefaultLines(TStringList& pStr) {
     for (const std::wstring& line : DefaultAltKeysLines()) pStr.Add(line);
 }
 
-// Drops comments and the entries whose code Stellarium would not keep.
-void RemoveCommentsAndUnusableCodes(TStringList& pStr) {
+// Drops the comments. Every other line stays an entry in its place, a blank line or one without a
+// code included: the settings store the chosen entry by its position, so a line that went would
+// make a stored position name another key. The update refuses an entry whose code cannot be
+// written (IsAltKeyCodeStorable).
+void RemoveComments(TStringList& pStr) {
     TStringList kept;
     kept.NameValueSeparator = pStr.NameValueSeparator;
-    for (int i = 0; i < pStr.Count(); ++i) {
-        if (pStr.Strings(i).find(L"::") != std::wstring::npos) continue;
-        if (!stellarium_config::IsAltKeyCodeStorable(pStr.ValueFromIndex(i))) continue;
-        kept.Add(pStr.Strings(i));
-    }
+    for (int i = 0; i < pStr.Count(); ++i)
+        if (pStr.Strings(i).find(L"::") == std::wstring::npos) kept.Add(pStr.Strings(i));
     pStr = kept;
 }
 
@@ -86,7 +85,7 @@ TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathA
         LoadDefaultDataAndSave(pStr, pFilePathAndName);
         result = tk::fs::FileExists(pFilePathAndName) ? TAltKeysLoad::DefaultsWritten : TAltKeysLoad::DefaultsOnly;
     }
-    RemoveCommentsAndUnusableCodes(pStr);
+    RemoveComments(pStr);
     return result;
 }
 
@@ -96,6 +95,12 @@ void LoadStrWithCommentsRemoved(TStringList& pStr, const std::wstring& pFilePath
                   L"<br><br>The default alternate keys are offered until Corvane is restarted with a readable "
                   L"file. The file has been left as it is." + L"</font>",
               L"Alternate Keys management", 400, dlBUTTON_OK, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack);
+}
+
+bool AltKeyCodeAt(const TStringList* options, int index, std::wstring& code) {
+    if (!options || index < 0 || index >= options->Count()) return false;
+    code = options->ValueFromIndex(index);
+    return true;
 }
 
 TKeyGroupsLayout StellariumManagedLayout(TKeyGroupsLayout g) {
