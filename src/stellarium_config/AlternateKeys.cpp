@@ -2,23 +2,11 @@
 
 #include "app/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
-#include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
-#include "toolkit/TextLines.h"
+#include "toolkit/IniFile.h"
 
 namespace {
-
-// The file's lines as the platform's text reader splits them: CR LF, LF or CR ends a line, and a
-// break at the very end opens no further line. Each line is read as the INI files are: UTF-8 when
-// it is valid UTF-8 (a UTF-8 mark at the start is dropped), else in the ANSI code page, as an
-// editor's ANSI file is written.
-std::vector<std::wstring> DecodeLines(std::string bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    std::vector<std::wstring> lines;
-    for (const tk::TextLine& l : tk::SplitLines(bytes)) lines.push_back(tk::Utf8OrAnsiToWide(l.text));
-    return lines;
-}
 
 void SetDefaultLines(TStringList& pStr) {
     pStr.Clear();
@@ -76,7 +64,9 @@ TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathA
     std::string bytes;
     if (tk::fs::ReadFileBytes(pFilePathAndName, bytes)) {
         pStr.Clear();
-        for (const std::wstring& line : DecodeLines(bytes)) pStr.Add(line);
+        // Read as the settings file is: UTF-16 after its byte-order mark, else line by line UTF-8
+        // when valid (a UTF-8 mark dropped) or the ANSI code page, as an editor's ANSI file is written.
+        for (const std::wstring& line : tk::IniDocument(bytes).LineTexts()) pStr.Add(line);
     } else if (tk::fs::FileExists(pFilePathAndName)) {
         // The user's own codes may be in there: never replace them with the defaults.
         SetDefaultLines(pStr);

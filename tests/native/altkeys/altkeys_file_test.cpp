@@ -27,6 +27,17 @@ std::vector<std::wstring> Lines(const TStringList& list) {
     return v;
 }
 
+// A file as Notepad saves it "Unicode" (UTF-16, little-endian) or big-endian: byte-order mark, then
+// the code units.
+std::string Utf16File(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : text) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 const std::vector<std::wstring> kDefaultEntries = {L"Num Enter=Enter", L"+ key=+",   L"Zero key=0",
                                                    L"F8 key=F8",       L"F9 key=F9", L"Unshifted ~=`"};
 
@@ -147,6 +158,10 @@ TEST_F(AltKeysFileTest, LineBreaksAndEncodings) {
         {"Pav\xE9=F7\r\n", {L"Pav\u00e9=F7"}},
         {"Euro sign=\x80\r\nDon\x92t=F8\r\n", {L"Euro sign=\u20ac", L"Don\u2019t=F8"}},
         {"Pav\xC3\xA9=F7\r\nPav\xE9=F8\r\n\xC3\xA9=F9", {L"Pav\u00e9=F7", L"Pav\u00e9=F8", L"\u00e9=F9"}},
+        // UTF-16 with its byte-order mark, as the settings file is read.
+        {Utf16File(u":: mine\r\nPav\u00e9=F7\r\n\r\nEuro=\u20ac\r\nStar \U0001F31F=F9\r\n", false),
+         {L"Pav\u00e9=F7", L"", L"Euro=\u20ac", L"Star \U0001F31F=F9"}},
+        {Utf16File(u"Num Enter=Enter\nPav\u00e9=F7", true), {L"Num Enter=Enter", L"Pav\u00e9=F7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
