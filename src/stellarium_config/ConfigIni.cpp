@@ -196,6 +196,8 @@ std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u) {
             return L"The primary " + name + L" key \"" + c.primaryKeyText + L"\" is not a digit from 1 to 9.";
         if (!c.useAltKey) continue;
         if (!c.altKeySelected) return L"No alternate " + name + L" key is selected.";
+        if (c.altKeyCode.empty())
+            return L"The alternate " + name + L" key chosen has no key code in " + sALT_KEYS_FILENAME + L".";
         if (!IsAltKeyCodeStorable(c.altKeyCode))
             return L"The alternate " + name + L" key code \"" + c.altKeyCode +
                    L"\" holds a blank, \"#\" or \";\", which Stellarium cannot read in a shortcut.";
