@@ -1,5 +1,5 @@
 // Messages opened over the real main window, built in this process as the program builds it:
-// their text readable in the user's colours.
+// their text readable in the user's colours, and the whole message on the screen.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 namespace {
 
 using dialogs_test::WhileOpen;
+using mainwindowtest::ClickTitleBar;
 using mainwindowtest::Pump;
 
 class MessagesOverTheMainWindow : public ::testing::Test {
@@ -78,6 +79,37 @@ TEST_F(MessagesOverTheMainWindow, TextOfACustomSchemeShowsOnTheMessagesBackgroun
     MsgInformation(L"You must disconnect both mount and Stellarium before changing ports.", L"Scope Control Error",
                    400);
     EXPECT_GT(blue, 50) << "the message's text is not drawn in the font colour";
+}
+
+// Opened from the reduced strip in the upper right corner, a wide message lies wholly inside the
+// work area of the strip's monitor, its close box and OK button within reach.
+TEST_F(MessagesOverTheMainWindow, AWideMessageFromTheStripLiesWhollyOnTheScreen) {
+    if (!f_->mnuEnableMinimizeCvaneWindowOptions.Checked()) f_->mnuEnableMinimizeCvaneWindowOptions.Click();
+    if (!f_->mnuUpperRight.Checked()) f_->mnuUpperRight.Click();
+    ClickTitleBar(main_);
+    RECT strip;
+    GetWindowRect(main_, &strip);
+    ASSERT_EQ(strip.bottom - strip.top, 40) << "not reduced";
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(main_, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT shown{};
+    WhileOpen(400, [&] {
+        HWND dialog = tk::win::WindowHandle(*frmJlMsgHTML);
+        GetWindowRect(dialog, &shown);
+        wingui::SaveScreenshot(GetDesktopWindow(), "message_from_strip.bmp");
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+    MsgInformation(L"Stellarium did not have telescope control enabled. Corvane has changed the setting but will "
+                   L"you need to restart Stellarium if it is running.",
+                   L"Restart Stellarium required", 600);
+    const RECT& work = monitor.rcWork;
+    EXPECT_EQ(shown.right - shown.left, 600);
+    EXPECT_GE(shown.left, work.left);
+    EXPECT_GE(shown.top, work.top);
+    EXPECT_LE(shown.right, work.right) << "the message runs past the screen's right edge";
+    EXPECT_LE(shown.bottom, work.bottom);
 }
 
 }  // namespace
