@@ -36,9 +36,10 @@ public:
     // Primary screen size in pixels.
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
-    // The primary screen less the task bar and docked tool bars; without a window system, the
-    // whole screen.
-    virtual TRect PrimaryWorkArea() { return TRect{0, 0, ScreenWidth(), ScreenHeight()}; }
+    // The work area (the screen less the task bar and docked tool bars) of the monitor that holds
+    // the largest part of the rectangle, or of the nearest monitor when none holds any of it;
+    // without a window system, the whole primary screen.
+    virtual TRect WorkAreaOf(const TRect&) { return TRect{0, 0, ScreenWidth(), ScreenHeight()}; }
     // SHGetFolderPathW for a CSIDL number (current path, folder not created); false on failure.
     virtual bool GetSpecialFolder(int csidl, std::wstring& path) = 0;
     // Restores the application if it is minimised, brings it to the front and focuses the main

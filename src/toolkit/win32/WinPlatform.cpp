@@ -97,10 +97,16 @@ int WinPlatform::ScreenHeight() {
     return GetSystemMetrics(SM_CYSCREEN);
 }
 
-TRect WinPlatform::PrimaryWorkArea() {
-    RECT r{0, 0, ScreenWidth(), ScreenHeight()};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
-    return TRect{r.left, r.top, r.right, r.bottom};
+TRect WinPlatform::WorkAreaOf(const TRect& window) {
+    const RECT r{window.left, window.top, window.right, window.bottom};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    RECT work{0, 0, ScreenWidth(), ScreenHeight()};
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi))
+        work = mi.rcWork;
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return TRect{work.left, work.top, work.right, work.bottom};
 }
 
 bool WinPlatform::GetSpecialFolder(int csidl, std::wstring& path) {

@@ -15,7 +15,7 @@ public:
     std::wstring LocalHostName() override;
     int ScreenWidth() override;
     int ScreenHeight() override;
-    TRect PrimaryWorkArea() override;
+    TRect WorkAreaOf(const TRect& window) override;
     bool GetSpecialFolder(int csidl, std::wstring& path) override;
     void BringApplicationToFront() override;
     std::wstring ProductVersion() override;

@@ -103,6 +103,7 @@ TEST_F(ConfigIniTest, MissingFolderOrFileIsReportedAndEndsTheProgram) {
         if (c.file) continue;
         EXPECT_EQ(messages.shown[0].caption, L"Config.ini path error");
         EXPECT_EQ(messages.shown[0].width, 400);
+        EXPECT_FALSE(messages.shown[0].useTimer) << c.name << ": the program ends after it, so it waits for OK";
         EXPECT_EQ(messages.shown[0].msg,
                   c.folder ? L"<Font Color=Black><br>Cannot find Stellarium file: " + roaming +
                                  L"\\Stellarium\\config.ini<br><br> This is usually the case until you run and stop "
