@@ -2,12 +2,10 @@
 // the program builds them: the port edits, the conditions text at its end and the full window
 // brought back from the reduced strip.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +13,7 @@
 #include "app/Main.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/e2e/CorvaneRun.h"
-#include "wingui/mainform/InProcessMain.h"
+#include "wingui/mainform/MainWindowFixture.h"
 
 namespace {
 
@@ -32,29 +30,9 @@ std::string Settings(bool acknowledged) {
            (acknowledged ? "1" : "0") + "\r\n[Text Settings]\r\nVersion=2016.12.26.351\r\n";
 }
 
-class MainWindowTexts : public ::testing::Test {
+class MainWindowTexts : public mainwindowtest::MainWindowFixture {
 protected:
-    void Start(bool acknowledged) {
-        settings_ = Settings(acknowledged);
-        stellarium_.Prepare(settings_.c_str());
-        program_ = std::make_unique<mainwindowtest::InProcessMain>(platform_);
-        f_ = program_->Create();
-        ASSERT_NE(f_, nullptr);
-        main_ = tk::win::WindowHandle(*f_);
-        ASSERT_NE(main_, nullptr);
-        Pump(200);
-    }
-    void TearDown() override {
-        program_.reset();
-        stellarium_.Remove();
-    }
-
-    std::string settings_;
-    e2e::StellariumFolder stellarium_;
-    mainwindowtest::TestPlatform platform_;
-    std::unique_ptr<mainwindowtest::InProcessMain> program_;
-    TformMain* f_ = nullptr;
-    HWND main_ = nullptr;
+    void Start(bool acknowledged) { StartWith(Settings(acknowledged)); }
 };
 
 // ---- port edits ---------------------------------------------------------------------------
@@ -138,10 +116,7 @@ TEST_F(MainWindowTexts, PortEditsShowEveryPortWholeFromItsFirstDigit) {
             HWND edit = tk::win::WindowHandle(*port);
             ASSERT_NE(edit, nullptr);
             // The layout's 62 pixels hold the edit and its arrows.
-            HWND arrows = nullptr;
-            for (HWND h = GetWindow(edit, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
-                if (e2e::ClassOf(h) == UPDOWN_CLASSW && reinterpret_cast<HWND>(SendMessageW(h, UDM_GETBUDDY, 0, 0)) == edit)
-                    arrows = h;
+            HWND arrows = mainwindowtest::ArrowsOf(edit);
             ASSERT_NE(arrows, nullptr) << where;
             RECT re, ra;
             GetWindowRect(edit, &re);
