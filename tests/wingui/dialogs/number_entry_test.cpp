@@ -1,0 +1,117 @@
+// The number-entry dialogs as the user types into them: keys through the system's input queue, a
+// click of the real mouse.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Datamodule.h"
+#include "dialogs/uJlGetInput.h"
+#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/win32/DialogsWin.h"
+#include "toolkit/win32/WinBinding.h"
+#include "wingui/Keyboard.h"
+#include "wingui/Screen.h"
+#include "wingui/dialogs/WhileOpen.h"
+
+namespace {
+
+using dialogs_test::WhileOpen;
+using wingui::PressKeys;
+
+// The selection of an edit window, and whether it covers the whole text.
+struct Selection {
+    DWORD from = 0, to = 0;
+    int length = -1;
+    bool focused = false;
+    bool All() const { return focused && length > 0 && from == 0 && to == static_cast<DWORD>(length); }
+    bool Caret() const { return focused && from == to; }
+};
+
+Selection SelectionOf(const tk::Edit& entry) {
+    HWND h = tk::win::WindowHandle(entry);
+    Selection s;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&s.from), reinterpret_cast<LPARAM>(&s.to));
+    s.length = GetWindowTextLengthW(h);
+    s.focused = GetFocus() == h;
+    return s;
+}
+
+class NumberEntry : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tk::win::InitBinding();
+        InstallDialogsWindowLayer();
+    }
+    void SetUp() override { Globals.uMsgDlgTimeout = 100000; }  // only the test answers
+    void TearDown() override {
+        Globals.uMsgDlgTimeout = savedTimeout_;
+        EXPECT_EQ(frmJlGetInput, nullptr);
+        EXPECT_EQ(frmJlMsgHTML, nullptr);
+    }
+    const int savedTimeout_ = Globals.uMsgDlgTimeout;
+};
+
+int AskTimeout(int& value) {
+    return JlGetInteger(L"Message Timeout Interval", L"Message timeout interval in secs (3 - 100):", 3, 5, 100, value,
+                        clBlack, clBlack, clWhite, 0xFFFFFF, 0);
+}
+
+TEST_F(NumberEntry, TheValueIsSelectedWhenTheEntryGetsTheFocusOtherThanByTheMouse) {
+    // Opened: the whole number is selected, so what is typed replaces it.
+    Selection atOpen;
+    WhileOpen(300, [&] {
+        atOpen = SelectionOf(frmJlGetInput->intResponse);
+        wingui::SaveScreenshot(tk::win::WindowHandle(*frmJlGetInput), "number_entry_open.bmp");
+        PressKeys({'9'});
+        WhileOpen(200, [] { PressKeys({VK_RETURN}); });
+    });
+    int value = 0;
+    EXPECT_EQ(AskTimeout(value), 1);
+    EXPECT_TRUE(atOpen.All()) << "at the opening " << atOpen.from << " to " << atOpen.to << " of " << atOpen.length;
+    EXPECT_EQ(value, 9) << "typing 9 over the 5 shown";
+
+    // Refused: after the value message the focus is back in the entry with the value selected.
+    Selection afterRefusal;
+    WhileOpen(300, [&] {
+        PressKeys({'0'});
+        WhileOpen(200, [&] {
+            PressKeys({VK_RETURN});
+            WhileOpen(300, [&] {
+                if (frmJlMsgHTML) frmJlMsgHTML->btnContinue.Click();
+                WhileOpen(300, [&] {
+                    afterRefusal = SelectionOf(frmJlGetInput->intResponse);
+                    PressKeys({'7'});
+                    WhileOpen(200, [] { PressKeys({VK_RETURN}); });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(AskTimeout(value), 1);
+    EXPECT_TRUE(afterRefusal.All()) << "after the refusal " << afterRefusal.from << " to " << afterRefusal.to
+                                    << " of " << afterRefusal.length;
+    EXPECT_EQ(value, 7);
+
+    // A click of the mouse into the real entry puts the caret where it was clicked.
+    Selection afterClick;
+    WhileOpen(300, [&] {
+        HWND entry = tk::win::WindowHandle(frmJlGetInput->realResponse);
+        RECT r;
+        GetWindowRect(entry, &r);
+        SetCursorPos(r.right - 4, (r.top + r.bottom) / 2);
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+        WhileOpen(300, [&] {
+            afterClick = SelectionOf(frmJlGetInput->realResponse);
+            frmJlGetInput->btnCancel.Click();
+        });
+    });
+    long double seconds = 0;
+    EXPECT_EQ(JlGetExtended(L"Enter poll interval in secs (0.5 - 2):", L"Telescope Poll Interval", 0.5L, 1.5L, 2.0L,
+                            seconds, 1, clBlack, clBlack, clWhite, 0xFFFFFF, 0),
+              2);
+    EXPECT_TRUE(afterClick.Caret()) << "after a click " << afterClick.from << " to " << afterClick.to;
+}
+
+}  // namespace
