@@ -1,6 +1,7 @@
 #pragma once
 // A platform that records every sound, debugger line and message box the program asks for,
-// answers boxes from a script, and gives a settable clock, host, screen, folders and version.
+// answers boxes from a script, and gives a settable clock, host, number format, screen, folders
+// and version.
 #include <deque>
 #include <functional>
 #include <map>
@@ -52,6 +53,7 @@ public:
     std::function<void()> whileMessageDlg;
     tk::LocalTime now{};
     std::wstring hostName = L"localhost";
+    tk::NumberFormat numberFormat;
     int screenWidth = 1920, screenHeight = 1080;
     std::map<int, std::wstring> specialFolders;  // CSIDL -> path; absent: the lookup fails
     std::wstring version = L"2016.12.26.351";
@@ -85,6 +87,7 @@ public:
     }
     tk::LocalTime Now() override { return now; }
     std::wstring LocalHostName() override { return hostName; }
+    tk::NumberFormat UserNumberFormat() override { return numberFormat; }
     int ScreenWidth() override { return screenWidth; }
     int ScreenHeight() override { return screenHeight; }
     bool GetSpecialFolder(int csidl, std::wstring& path) override {

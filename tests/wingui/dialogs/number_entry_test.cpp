@@ -1,16 +1,19 @@
 // The number-entry dialogs as the user types into them: keys through the system's input queue, a
-// click of the real mouse.
+// click of the real mouse, the separators of the user's locale.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "app/Datamodule.h"
 #include "dialogs/uJlGetInput.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "dialogs/win32/DialogsWin.h"
+#include "support/Scoped.h"
 #include "toolkit/win32/WinBinding.h"
+#include "toolkit/win32/WinPlatform.h"
 #include "wingui/Keyboard.h"
 #include "wingui/Screen.h"
 #include "wingui/dialogs/WhileOpen.h"
@@ -38,6 +41,24 @@ Selection SelectionOf(const tk::Edit& entry) {
     return s;
 }
 
+// A dialog that a failing test leaves waiting is ended: a value message by Continue, the number
+// dialog then by Cancel.
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD) {
+    if (frmJlMsgHTML)
+        frmJlMsgHTML->btnContinue.Click();
+    else if (frmJlGetInput)
+        frmJlGetInput->btnCancel.Click();
+}
+
+// Runs one call of a number dialog that gives up after a few seconds.
+template <class Call>
+int Ask(const Call& call) {
+    const UINT_PTR rescue = SetTimer(nullptr, 0, 4000, &GiveUp);
+    const int result = call();
+    KillTimer(nullptr, rescue);
+    return result;
+}
+
 class NumberEntry : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -54,8 +75,10 @@ protected:
 };
 
 int AskTimeout(int& value) {
-    return JlGetInteger(L"Message Timeout Interval", L"Message timeout interval in secs (3 - 100):", 3, 5, 100, value,
-                        clBlack, clBlack, clWhite, 0xFFFFFF, 0);
+    return Ask([&value] {
+        return JlGetInteger(L"Message Timeout Interval", L"Message timeout interval in secs (3 - 100):", 3, 5, 100,
+                            value, clBlack, clBlack, clWhite, 0xFFFFFF, 0);
+    });
 }
 
 TEST_F(NumberEntry, TheValueIsSelectedWhenTheEntryGetsTheFocusOtherThanByTheMouse) {
@@ -108,10 +131,73 @@ TEST_F(NumberEntry, TheValueIsSelectedWhenTheEntryGetsTheFocusOtherThanByTheMous
         });
     });
     long double seconds = 0;
-    EXPECT_EQ(JlGetExtended(L"Enter poll interval in secs (0.5 - 2):", L"Telescope Poll Interval", 0.5L, 1.5L, 2.0L,
-                            seconds, 1, clBlack, clBlack, clWhite, 0xFFFFFF, 0),
+    EXPECT_EQ(Ask([&seconds] {
+                  return JlGetExtended(L"Enter poll interval in secs (0.5 - 2):", L"Telescope Poll Interval", 0.5L,
+                                       1.5L, 2.0L, seconds, 1, clBlack, clBlack, clWhite, 0xFFFFFF, 0);
+              }),
               2);
     EXPECT_TRUE(afterClick.Caret()) << "after a click " << afterClick.from << " to " << afterClick.to;
+}
+
+// The user's number separators set in the locale for a scope, and put back afterwards.
+class UserSeparators {
+public:
+    UserSeparators(const wchar_t* decimal, const wchar_t* thousands)
+        : decimal_(Get(LOCALE_SDECIMAL)), thousands_(Get(LOCALE_STHOUSAND)) {
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal);
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousands);
+    }
+    ~UserSeparators() {
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal_.c_str());
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousands_.c_str());
+    }
+    UserSeparators(const UserSeparators&) = delete;
+    UserSeparators& operator=(const UserSeparators&) = delete;
+
+private:
+    static std::wstring Get(LCTYPE what) {
+        wchar_t buf[8] = {};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, what, buf, 8);
+        return buf;
+    }
+    std::wstring decimal_, thousands_;
+};
+
+// What the real entry makes of keys typed over its value (entered from OK by Shift+Tab), then OK;
+// the dialog's picture before OK goes to the file `shot` when one is named.
+long double TypedIntoTheRealEntry(std::initializer_list<WORD> keys, long double lo, long double hi,
+                                  std::wstring& shownAtOpen, const char* shot = nullptr) {
+    WhileOpen(300, [&shownAtOpen, keys, shot] {
+        shownAtOpen = frmJlGetInput->realResponse.Text();
+        PressKeys({VK_SHIFT, VK_TAB});
+        for (WORD key : keys) PressKeys({key});
+        WhileOpen(300, [shot] {
+            if (shot) wingui::SaveScreenshot(tk::win::WindowHandle(*frmJlGetInput), shot);
+            PressKeys({VK_RETURN});
+        });
+    });
+    long double value = -1;
+    const int result = Ask([&] {
+        return JlGetExtended(L"Number:", L"Number", lo, 1.5L, hi, value, 1, clBlack, clBlack, clWhite, 0xFFFFFF, 0);
+    });
+    return result == 1 ? value : -1;
+}
+
+TEST_F(NumberEntry, TheRealEntryUsesTheSeparatorsOfTheUsersLocale) {
+    tk::WinPlatform windows;
+    support::ScopedInstall<tk::Platform, &tk::SetPlatform> use(windows);
+    std::wstring shown;
+    {
+        UserSeparators comma(L",", L".");
+        EXPECT_EQ(TypedIntoTheRealEntry({'0', VK_OEM_COMMA, '5'}, 0.5L, 2.0L, shown, "real_entry_comma.bmp"), 0.5L)
+            << "0,5";
+        EXPECT_EQ(shown, L"1,5");
+        EXPECT_EQ(TypedIntoTheRealEntry({'1', VK_OEM_PERIOD, '0', '0', '0'}, 0, 5000, shown), 1000) << "1.000";
+    }
+    UserSeparators point(L".", L",");
+    EXPECT_EQ(TypedIntoTheRealEntry({'0', VK_OEM_PERIOD, '5'}, 0.5L, 2.0L, shown), 0.5L) << "0.5";
+    EXPECT_EQ(shown, L"1.5");
+    EXPECT_EQ(TypedIntoTheRealEntry({'1', VK_OEM_COMMA, '0', '0', '0'}, 0, 5000, shown), 1000) << "1,000";
 }
 
 }  // namespace
