@@ -102,6 +102,8 @@ public:
     virtual bool Focusable() const { return false; }
     // Edits whose text is selected when the focus comes in other than by a click (FocusEntered).
     virtual bool SelectsAllOnEntry() const { return false; }
+    // The mouse wheel turned over it comes to it, whichever window has the keyboard.
+    virtual bool TakesWheelUnderMouse() const { return false; }
     // A tab stop of its group (radio buttons: one per group).
     virtual bool IsStopIn(const Control& /*parent*/) const { return true; }
     // A caption's access letter leads here: a button, check box or radio button is clicked, a

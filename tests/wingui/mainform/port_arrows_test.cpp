@@ -17,6 +17,7 @@
 namespace {
 
 using mainwindowtest::ArrowsOf;
+using mainwindowtest::ClickAt;
 using mainwindowtest::Pump;
 
 constexpr wchar_t kRefusal[] = L"Scope Control Error";
@@ -77,14 +78,6 @@ protected:
     HHOOK hook_ = nullptr;
     UINT_PTR timer_ = 0;
 };
-
-// A left click at a point of the screen, as the mouse gives it.
-void ClickAt(int x, int y) {
-    SetCursorPos(x, y);
-    Pump(50);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-}
 
 TEST_F(PortArrows, WhileConnectedOneClickOrArrowKeyIsOneStepAndOneMessage) {
     StartWith(e2e::WorkingStateSettings());
