@@ -139,28 +139,24 @@ TEST_F(NumberEntry, TheValueIsSelectedWhenTheEntryGetsTheFocusOtherThanByTheMous
     EXPECT_TRUE(afterClick.Caret()) << "after a click " << afterClick.from << " to " << afterClick.to;
 }
 
-// The user's number separators set in the locale for a scope, and put back afterwards.
+// The user's number separators set in the locale for a scope. Afterwards the locale's own ones
+// are set again, not the ones found: a run stopped inside the scope must not leave its separators
+// to the next.
 class UserSeparators {
 public:
-    UserSeparators(const wchar_t* decimal, const wchar_t* thousands)
-        : decimal_(Get(LOCALE_SDECIMAL)), thousands_(Get(LOCALE_STHOUSAND)) {
+    UserSeparators(const wchar_t* decimal, const wchar_t* thousands) {
         SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal);
         SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousands);
     }
     ~UserSeparators() {
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal_.c_str());
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousands_.c_str());
+        for (LCTYPE what : {LOCALE_SDECIMAL, LOCALE_STHOUSAND}) {
+            wchar_t own[8] = {};
+            if (GetLocaleInfoW(LOCALE_USER_DEFAULT, what | LOCALE_NOUSEROVERRIDE, own, 8) > 0)
+                SetLocaleInfoW(LOCALE_USER_DEFAULT, what, own);
+        }
     }
     UserSeparators(const UserSeparators&) = delete;
     UserSeparators& operator=(const UserSeparators&) = delete;
-
-private:
-    static std::wstring Get(LCTYPE what) {
-        wchar_t buf[8] = {};
-        GetLocaleInfoW(LOCALE_USER_DEFAULT, what, buf, 8);
-        return buf;
-    }
-    std::wstring decimal_, thousands_;
 };
 
 // What the real entry makes of keys typed over its value (entered from OK by Shift+Tab), then OK;
