@@ -1,6 +1,7 @@
 #pragma once
 // A platform that records every sound, debugger line and message box the program asks for,
-// answers boxes from a script, and gives a settable clock, host, screen, folders and version.
+// answers boxes from a script, and gives a settable clock, host, number format, screens, folders
+// and version.
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -53,6 +54,7 @@ public:
     std::function<void()> whileMessageDlg;
     tk::LocalTime now{};
     std::wstring hostName = L"localhost";
+    tk::NumberFormat numberFormat;
     int screenWidth = 1920, screenHeight = 1080;
     // The monitors' work areas; empty: one monitor whose work area is the whole screen.
     std::vector<TRect> workAreas;
@@ -88,6 +90,7 @@ public:
     }
     tk::LocalTime Now() override { return now; }
     std::wstring LocalHostName() override { return hostName; }
+    tk::NumberFormat UserNumberFormat() override { return numberFormat; }
     int ScreenWidth() override { return screenWidth; }
     int ScreenHeight() override { return screenHeight; }
     // The work area sharing the most with the window, else the one nearest to it.

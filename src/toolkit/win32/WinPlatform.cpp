@@ -89,6 +89,24 @@ std::wstring WinPlatform::LocalHostName() {
     return result;
 }
 
+namespace {
+
+// The first character of a locale's setting; 0 when it is empty or cannot be read.
+wchar_t LocaleChar(LCTYPE what) {
+    wchar_t buf[8] = {};
+    return GetLocaleInfoW(LOCALE_USER_DEFAULT, what, buf, 8) > 0 ? buf[0] : L'\0';
+}
+
+}  // namespace
+
+NumberFormat WinPlatform::UserNumberFormat() {
+    NumberFormat f;
+    if (const wchar_t d = LocaleChar(LOCALE_SDECIMAL)) f.decimalSeparator = d;
+    f.thousandSeparator = LocaleChar(LOCALE_STHOUSAND);
+    if (f.thousandSeparator == f.decimalSeparator) f.thousandSeparator = L'\0';
+    return f;
+}
+
 int WinPlatform::ScreenWidth() {
     return GetSystemMetrics(SM_CXSCREEN);
 }

@@ -13,6 +13,7 @@ public:
     int MessageDlg(const std::wstring& text, MsgDlgType type, unsigned buttons, unsigned defaultButton) override;
     LocalTime Now() override;
     std::wstring LocalHostName() override;
+    NumberFormat UserNumberFormat() override;
     int ScreenWidth() override;
     int ScreenHeight() override;
     TRect WorkAreaOf(const TRect& window) override;
