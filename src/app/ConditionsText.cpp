@@ -2,8 +2,8 @@
 // scrolled the text to its end and acknowledged it.
 #include "app/ConditionsText.h"
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
+#include "common/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
 
 namespace {

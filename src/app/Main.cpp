@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "app/Utils.h"
 #include "app/uInitProcedures.h"
 #include "bridge/Ascom.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "common/Utils.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uMenu_Utils.h"
 #include "stellarium_config/AlternateKeys.h"

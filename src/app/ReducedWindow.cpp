@@ -2,9 +2,9 @@
 // restored by a click on its title bar, and the window's size limits.
 #include <algorithm>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
+#include "app/ReducedWindow.h"
+#include "common/Datamodule.h"
 #include "toolkit/Platform.h"
 
 namespace {

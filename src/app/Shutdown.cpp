@@ -2,10 +2,10 @@
 // menu left after the INI files were deleted, and the Help menu.
 #include <functional>
 
-#include "app/Datamodule.h"
 #include "app/ExceptionLog.h"
 #include "app/Main.h"
 #include "bridge/Ascom.h"
+#include "common/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/ProcessApi.h"
 #include "stellarium_process/uCloseProcess.h"

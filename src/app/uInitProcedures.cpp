@@ -7,7 +7,7 @@
 #include <functional>
 #include <variant>
 
-#include "app/Utils.h"
+#include "stellarium_process/ProcessRules.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
 

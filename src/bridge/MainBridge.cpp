@@ -3,12 +3,12 @@
 // a port, a key or a "Use" box does to them.
 #include <string>
 
-#include "app/Datamodule.h"
-#include "app/Utils.h"
 #include "bridge/Ascom.h"
 #include "bridge/BridgePanel.h"
 #include "bridge/MainPackets.h"
 #include "bridge/Packets.h"
+#include "common/Datamodule.h"
+#include "common/Utils.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/MainProcess.h"

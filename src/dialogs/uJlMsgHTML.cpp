@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "toolkit/Exceptions.h"

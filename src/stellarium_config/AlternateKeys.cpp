@@ -1,6 +1,6 @@
 #include "stellarium_config/AlternateKeys.h"
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIni.h"
 #include "toolkit/CodePage.h"

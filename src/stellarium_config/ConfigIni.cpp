@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"

@@ -2,8 +2,8 @@
 // and hands them to the plain functions of ConfigIni.h, and tells the user what came of it.
 #include <exception>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/ConfigPanel.h"

@@ -2,7 +2,7 @@
 // its command line, and the mount driver's window items.
 #include "stellarium_process/MainProcess.h"
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "stellarium_process/ProcessApi.h"
 #include "stellarium_process/ProcessPanel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/MainHooks.h"
+#include "common/MainHooks.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"

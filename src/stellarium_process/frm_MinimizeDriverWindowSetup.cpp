@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "stellarium_process/DriverWindow.h"

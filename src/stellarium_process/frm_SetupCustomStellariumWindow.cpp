@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"

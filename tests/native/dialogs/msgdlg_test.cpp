@@ -3,7 +3,7 @@
 #include <climits>
 #include <map>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "support/FakeFormRunner.h"

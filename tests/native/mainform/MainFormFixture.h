@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
 #include "bridge/Ascom.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
 #include "bridge/Ascom.h"
 #include "bridge/Automation.h"
 #include "bridge/MainPackets.h"
 #include "bridge/Packets.h"
+#include "common/Datamodule.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "support/FakeAutomation.h"
 #include "support/FakeMsgDlg.h"

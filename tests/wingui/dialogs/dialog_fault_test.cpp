@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/win32/ExceptionTracking.h"
+#include "common/Datamodule.h"
 #include "dialogs/uJlGetInput.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "dialogs/win32/AwDialogs.h"

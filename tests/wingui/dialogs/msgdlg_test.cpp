@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "dialogs/win32/DialogsWin.h"
