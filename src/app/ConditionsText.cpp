@@ -4,7 +4,7 @@
 
 #include "app/Main.h"
 #include "common/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 
 namespace {
 

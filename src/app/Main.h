@@ -90,7 +90,7 @@ public:
     void mnuForceShutdownClick();
     void ForceExit() override;
     void menuManualClick();
-    // The settings file's writer and the legacy file's remover (app/uInitProcedures.cpp).
+    // The settings file's writer and the legacy file's remover (app/SettingsFile.cpp).
     void WriteCorvaneSettingsToINI() override;
     void WriteCorvaneOptionsToINI() override;
     // The settings file was there when this window's settings were read but could not be read:
@@ -138,7 +138,7 @@ int PollIntervalMilliseconds(long double seconds);
 // The contrast font tag for a text colour.
 std::wstring SetHTMLFontColourStr(TColor pColor);
 
-// ---- settings file names (app/uInitProcedures.cpp) ----
+// ---- settings file names (app/SettingsFile.cpp) ----
 // The program's own files in Stellarium's user-data folder (uPathStellariumConfig); each is
 // empty when that folder is.
 std::wstring GetCorvaneIniName();

@@ -4,8 +4,8 @@
 
 #include "app/Main.h"
 #include "common/Datamodule.h"
-#include "dialogs/uJlGetInput.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "toolkit/Exceptions.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "app/Main.h"
 #include "bridge/Ascom.h"
 #include "common/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_process/ProcessApi.h"
-#include "stellarium_process/uCloseProcess.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "toolkit/FileSys.h"
 
 namespace {

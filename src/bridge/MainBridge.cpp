@@ -9,7 +9,7 @@
 #include "bridge/Packets.h"
 #include "common/Datamodule.h"
 #include "common/Utils.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/MainProcess.h"
 #include "toolkit/Exceptions.h"

@@ -1,7 +1,7 @@
 #include "stellarium_config/AlternateKeys.h"
 
 #include "common/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigIni.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"

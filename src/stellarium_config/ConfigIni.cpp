@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "common/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"
 

@@ -4,10 +4,10 @@
 
 #include "common/Datamodule.h"
 #include "common/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/ConfigPanel.h"
-#include "stellarium_process/frm_SetupCustomStellariumWindow.h"
+#include "stellarium_process/StellariumWindowDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"

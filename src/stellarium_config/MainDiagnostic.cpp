@@ -4,7 +4,7 @@
 
 #include "common/Datamodule.h"
 #include "common/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigIniCheck.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/DiagnosticReport.h"

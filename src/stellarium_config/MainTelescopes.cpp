@@ -3,7 +3,7 @@
 #include "stellarium_config/MainTelescopes.h"
 
 #include "common/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/Exceptions.h"

@@ -5,7 +5,7 @@
 
 #include "common/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
 #include "toolkit/Exceptions.h"

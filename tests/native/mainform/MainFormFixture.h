@@ -11,7 +11,7 @@
 #include "bridge/Ascom.h"
 #include "common/Datamodule.h"
 #include "common/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
 #include "support/FakeSocketEngine.h"

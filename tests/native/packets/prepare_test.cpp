@@ -12,7 +12,7 @@
 #include "bridge/MainPackets.h"
 #include "bridge/Packets.h"
 #include "common/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "support/FakeAutomation.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"

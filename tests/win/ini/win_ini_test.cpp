@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 #include "common/Datamodule.h"
 #include "common/Utils.h"
 #include "stellarium_config/AlternateKeys.h"

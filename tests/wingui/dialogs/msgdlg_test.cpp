@@ -8,7 +8,7 @@
 
 #include "common/Datamodule.h"
 #include "dialogs/AboutDlg.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "dialogs/win32/DialogsWin.h"
 #include "support/VersionedWinPlatform.h"
 #include "toolkit/win32/WinBinding.h"

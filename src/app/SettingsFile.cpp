@@ -1,4 +1,4 @@
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 
 #include <algorithm>
 #include <climits>

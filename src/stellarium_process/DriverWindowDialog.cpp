@@ -1,4 +1,4 @@
-#include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
+#include "stellarium_process/DriverWindowDialog.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 
 #include <algorithm>
 

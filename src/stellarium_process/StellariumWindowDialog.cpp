@@ -1,4 +1,4 @@
-#include "stellarium_process/frm_SetupCustomStellariumWindow.h"
+#include "stellarium_process/StellariumWindowDialog.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -6,7 +6,7 @@
 #include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/Html.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Platform.h"
