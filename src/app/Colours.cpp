@@ -5,10 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
-#include "app/Utils.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
 #include "toolkit/Exceptions.h"
 
 namespace {

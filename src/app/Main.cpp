@@ -5,13 +5,13 @@
 
 #include <array>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "app/Utils.h"
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 #include "bridge/Ascom.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "common/Utils.h"
 #include "dialogs/AboutDlg.h"
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_process/MainProcess.h"

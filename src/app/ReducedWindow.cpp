@@ -1,8 +1,8 @@
 // The reduced window: the strip the main window shrinks to at the place the Options menu says,
 // restored by a click on its title bar, and the window's size limits.
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
+#include "app/ReducedWindow.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
 #include "toolkit/Platform.h"
 

@@ -2,13 +2,13 @@
 // menu left after the INI files were deleted, and the Help menu.
 #include <functional>
 
-#include "app/Datamodule.h"
 #include "app/ExceptionLog.h"
 #include "app/Main.h"
 #include "bridge/Ascom.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_process/ProcessApi.h"
-#include "stellarium_process/uCloseProcess.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Html.h"
 

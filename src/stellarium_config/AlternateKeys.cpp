@@ -1,7 +1,7 @@
 #include "stellarium_config/AlternateKeys.h"
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/IniFile.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StringList.h"
+#include "common/StringList.h"
 
 // The 19 lines of a fresh code file: 13 comment lines, then six entries.
 const std::vector<std::wstring>& DefaultAltKeysLines();

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"
 

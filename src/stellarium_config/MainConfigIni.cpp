@@ -2,13 +2,13 @@
 // and hands them to the plain functions of ConfigIni.h, and tells the user what came of it.
 #include <exception>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/ConfigPanel.h"
-#include "stellarium_process/frm_SetupCustomStellariumWindow.h"
+#include "stellarium_process/StellariumWindowDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"

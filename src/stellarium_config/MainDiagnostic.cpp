@@ -2,9 +2,9 @@
 // hands them to the checks of Stellarium's files.
 #include <string>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIniCheck.h"
 #include "stellarium_config/ConfigPanel.h"

@@ -2,8 +2,8 @@
 // controls, the configuration diagnostic's checks, and the host and label edits.
 #include "stellarium_config/MainTelescopes.h"
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/Exceptions.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_process/ProcessRules.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"

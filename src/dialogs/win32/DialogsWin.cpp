@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/win32/WinBinding.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "support/FakeMsgDlg.h"
 #include "support/TempFolder.h"

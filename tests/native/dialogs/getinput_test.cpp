@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlGetInput.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
 #include "toolkit/Exceptions.h"

@@ -1,6 +1,6 @@
 // Colour schemes, the contrast colour, the message font tag and the text weight.
 #include "MainFormFixture.h"
-#include "app/Utils.h"
+#include "app/Main.h"
 #include "toolkit/Exceptions.h"
 
 namespace mainform_test {

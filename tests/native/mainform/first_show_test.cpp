@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "MainFormFixture.h"
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
 
 namespace mainform_test {
 namespace {

@@ -1,5 +1,6 @@
 // The reduced window: title-bar clicks, corner places, options and size limits.
 #include "MainFormFixture.h"
+#include "app/ReducedWindow.h"
 
 namespace mainform_test {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"

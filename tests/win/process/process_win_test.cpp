@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/Utils.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/Utils.h"
+#include "dialogs/MessageDialog.h"
+#include "stellarium_process/ProcessRules.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "stellarium_process/Utility.h"
-#include "stellarium_process/uCloseProcess.h"
 #include "stellarium_process/win32/ProcessApiWin.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"

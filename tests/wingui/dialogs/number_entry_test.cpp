@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlGetInput.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/NumberEntryDialog.h"
+#include "dialogs/MessageDialog.h"
 #include "dialogs/win32/DialogsWin.h"
 #include "support/Scoped.h"
 #include "toolkit/win32/WinBinding.h"

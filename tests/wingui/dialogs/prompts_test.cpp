@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/uJlGetInput.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "dialogs/win32/DialogsWin.h"
-#include "stellarium_process/dlg_GetStellariumCmdLine.h"
+#include "stellarium_process/CommandLineDialog.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/dialogs/WhileOpen.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "app/Main.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/Screen.h"
 #include "wingui/dialogs/WhileOpen.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/Keyboard.h"
 #include "wingui/Screen.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
+#include "common/Datamodule.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/Keyboard.h"
 #include "wingui/Screen.h"

@@ -1,4 +1,4 @@
-#include "dialogs/uJlGetInput.h"
+#include "dialogs/NumberEntryDialog.h"
 
 #include <cmath>
 #include <cwctype>
@@ -6,7 +6,7 @@
 
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
 
