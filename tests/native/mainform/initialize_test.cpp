@@ -1,6 +1,6 @@
 // Initialize, the two menu procedures and the top strip.
 #include "MainFormFixture.h"
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
 
 namespace mainform_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "app/ExceptionLog.h"
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 #include "native/mainform/MainFormFixture.h"
 #include "support/FakeProcessApi.h"
 #include "toolkit/FileSys.h"

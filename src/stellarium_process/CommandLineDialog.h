@@ -26,7 +26,7 @@ public:
     void btnCancelClick();
 };
 
-namespace dlg_GetStellariumCmdLine {
+namespace command_line_dialog {
 
 // The unit's state while dlgCmdLine runs.
 extern std::wstring gCaption;
@@ -43,7 +43,7 @@ bool IsValidChar(wchar_t c);
 std::wstring Rejection(const std::wstring& line, const std::function<bool(const std::wstring&)>& fileExists,
                        bool& beep);
 
-}  // namespace dlg_GetStellariumCmdLine
+}  // namespace command_line_dialog
 
 // The dialog while dlgCmdLine runs, none otherwise.
 extern TdlgGetStellariumCmdLine* dlgGetStellariumCmdLine;
