@@ -104,7 +104,7 @@ bool ParseRealEntry(const std::wstring& text, long double& value) {
     if (text[i] == L'-' || text[i] == L'+') digits += static_cast<char>(text[i++]);
     for (; i < end; ++i) {
         const wchar_t c = text[i];
-        if (c >= L'0' && c <= L'9') {
+        if (tk::IsAsciiDigit(c)) {
             digits += static_cast<char>(c);
             anyDigit = true;
             if (!point) ++groupDigits;
@@ -223,7 +223,7 @@ bool TfrmJlGetInput::intResponseKeyPress(wchar_t& key) {
 
 bool TfrmJlGetInput::realResponseKeyPress(wchar_t& key) {
     const tk::NumberFormat format = tk::GetPlatform().UserNumberFormat();
-    if (key == L'\b' || IsDialogKey(key) || (key >= L'0' && key <= L'9') || key == format.decimalSeparator ||
+    if (key == L'\b' || IsDialogKey(key) || tk::IsAsciiDigit(key) || key == format.decimalSeparator ||
         (format.thousandSeparator != 0 && key == format.thousandSeparator))
         return true;
     return Refuse();
