@@ -5,6 +5,7 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"
 #include "dialogs/uMenu_Utils.h"
+#include "dialogs/win32/MsgPrintWin.h"
 #include "toolkit/win32/WinBinding.h"
 
 namespace {
@@ -59,4 +60,5 @@ void InstallDialogsWindowLayer() {
     dialogs::SetDesktopOrigin(&DesktopOrigin);
     dialogs::SetTextWidthMeasure(&TextWidth);
     SetMenuKeyPress(&PressF10);
+    InstallMessagePrinter();
 }
