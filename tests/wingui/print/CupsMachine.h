@@ -119,12 +119,12 @@ inline std::string PdfInfo(const std::string& pdf, const std::string& field) {
     return "";
 }
 
-// The share of a page's pixels darker than middle grey, rendered at 30 dpi; -1 when it cannot be
+// The share of a page's pixels darker than middle grey, rendered at 72 dpi; -1 when it cannot be
 // rendered.
 inline double DarkShare(const std::string& pdf, int page) {
     const std::string stem = Env("CORVANE_BUILD_DIR") + "/cups/page";
     const std::string n = std::to_string(page);
-    if (Shell("pdftoppm -r 30 -gray -singlefile -f " + n + " -l " + n + " '" + pdf + "' '" + stem + "'").status != 0)
+    if (Shell("pdftoppm -r 72 -gray -singlefile -f " + n + " -l " + n + " '" + pdf + "' '" + stem + "'").status != 0)
         return -1;
     // A binary PGM: "P5", width, height, the largest value, then one byte a pixel.
     std::istringstream pgm(ReadAll(stem + ".pgm"));
