@@ -145,7 +145,14 @@ bool TPrinterSetupDialog::RunDialog(HWND owner) {
     pd.lCustData = reinterpret_cast<LPARAM>(static_cast<TCommonDialog*>(this));
     pd.lpfnSetupHook = &Hook<PRINTDLGW>;
     pd.lpfnPrintHook = &Hook<PRINTDLGW>;
+    bool returned = false;
+    // After a fault inside the dialog the system may have replaced the blocks: they are forgotten
+    // (and left to it) rather than handed back.
+    FaultCleanup forget([&] {
+        if (!returned) devMode_ = devNames_ = nullptr;
+    });
     const BOOL confirmed = PrintDlgW(&pd);
+    returned = true;
     // The system may replace both blocks, confirmed or not.
     devMode_ = pd.hDevMode;
     devNames_ = pd.hDevNames;

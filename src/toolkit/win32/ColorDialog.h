@@ -84,7 +84,7 @@ public:
     // The common-dialog error of the last run (CommDlgExtendedError); 0 when the user confirmed or
     // cancelled it.
     DWORD Error = 0;
-    // The chosen printer's name ("" before a confirmed run).
+    // The name of the printer the last run ended on ("" before the first run).
     std::wstring Device() const;
     // A device context of the chosen printer with the chosen settings (nullptr when the printer
     // cannot give one); the caller deletes it.
