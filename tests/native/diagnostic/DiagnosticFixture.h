@@ -10,7 +10,6 @@
 #include "common/Datamodule.h"
 #include "common/MainHooks.h"
 #include "native/mainform/MainFormFixture.h"
-#include "stellarium_config/MainTelescopes.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
@@ -52,19 +51,17 @@ protected:
         mainform_test::ResetProgramWideVariables();
         Globals.uHTMLfontColour = L"<font color=red>";
         Globals.uPathStellariumConfig = folder.Path();
-        oldEngine_ = tk::SetSocketEngine(&sockets_);
         form = std::make_unique<TformMain>();
         // As the update leaves the window: slew on Ctrl+1 with F8, default solar-hour keys.
         form->cmbSlewPrimaryKey.SetText(L"1");
         form->cmbSlewAltKey.SetItems({L"Num Enter", L"F8 key"});
         form->cmbSlewAltKey.SetItemIndex(1);
-        gAltKeyOptions->Add(L"Num Enter=Enter");
-        gAltKeyOptions->Add(L"F8 key=F8");
+        form->Config.gAltKeyOptions->Add(L"Num Enter=Enter");
+        form->Config.gAltKeyOptions->Add(L"F8 key=F8");
         form->mnuUseDefaultSolarHourKeys.SetChecked(true);
     }
     void TearDown() override {
         form.reset();
-        tk::SetSocketEngine(oldEngine_);
         Globals.uPathStellariumConfig.clear();
     }
     bool Banner() const { return form->labUpdateStellariumNeeded.Visible(); }
@@ -72,12 +69,12 @@ protected:
     void WriteMatchingTelescopesJson() {
         form->edtHost.SetText(L"localhost");
         form->edtTelescopeLabel.SetText(L"Scope");
-        js = nlohmann::json::object();
-        SetJsonVersionEntry(*js, "0.4.1", L"0.15.1");
-        form->CreateJSONSlewSettings();
-        form->CreateJSONSynchSettings();
-        form->CreateJSONCancelSettings();
-        ASSERT_TRUE(WriteTelescopesJson(folder.Path(), *js));
+        form->Config.js = std::make_unique<nlohmann::json>(nlohmann::json::object());
+        SetJsonVersionEntry(*form->Config.js, "0.4.1", L"0.15.1");
+        form->Config.CreateJSONSlewSettings();
+        form->Config.CreateJSONSynchSettings();
+        form->Config.CreateJSONCancelSettings();
+        ASSERT_TRUE(WriteTelescopesJson(folder.Path(), *form->Config.js));
         form->labUpdateStellariumNeeded.SetVisible(false);
     }
     std::wstring Wrapped(const std::wstring& text) const { return Globals.uHTMLfontColour + text + L"</font>"; }
@@ -91,7 +88,7 @@ private:
     support::ScopedPlatform installPlatform_{platform};
     support::ScopedMsgDlg installMessages_{messages};
     support::FakeSocketEngine sockets_;
-    tk::SocketEngine* oldEngine_ = nullptr;
+    support::ScopedSocketEngine installSockets_{sockets_};
 };
 
 }  // namespace diagnostic_test

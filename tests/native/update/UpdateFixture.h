@@ -14,7 +14,6 @@
 #include "common/MainHooks.h"
 #include "native/diagnostic/DiagnosticFixture.h"
 #include "native/mainform/MainFormFixture.h"
-#include "stellarium_config/MainTelescopes.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
 #include "support/FakeProcessApi.h"
@@ -50,7 +49,6 @@ public:
         Globals.uHTMLfontColour = L"<font color=red>";
         Globals.uCurrentBackgroundColour = 0x000001;
         Globals.uCurrentFontColour = 0x000002;
-        js.reset();
         // Cases of one test share the folder: each starts from an empty one.
         folder.Clear();
         // Linux names are case-sensitive: the program asks for "Config.ini".
@@ -60,7 +58,6 @@ public:
         Globals.uPathFilenameStellariumConfigFileIni = ConfigFile();
         Globals.uPathFileNameCvaneIni = folder.Path() + L"\\Corvane.INI";
         Globals.uPathFileNameCvaneIniOptions = folder.Path() + L"\\CorvaneOptions.ini";
-        oldEngine_ = tk::SetSocketEngine(&sockets);
         form = std::make_unique<TformMain>();
         // As a settings file leaves the window: ports and keys of the settings defaults, the
         // alternate keys not used.
@@ -82,9 +79,7 @@ public:
     }
     void TearDown() override {
         form.reset();
-        js.reset();
         MainWindowHooks() = TMainWindowHooks{};
-        tk::SetSocketEngine(oldEngine_);
         Globals.uPathStellariumConfig.clear();
         Globals.uPathFilenameStellariumConfigFileIni.clear();
         Globals.uPathFileNameCvaneIni.clear();
@@ -123,7 +118,7 @@ private:
     support::ScopedPlatform installPlatform_{platform};
     support::ScopedMsgDlg installMessages_{messages};
     support::ScopedProcessApi installProcesses_{processes};
-    tk::SocketEngine* oldEngine_ = nullptr;
+    support::ScopedSocketEngine installSockets_{sockets};
 };
 
 }  // namespace update_test
