@@ -8,7 +8,6 @@
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/MainProcess.h"
 #include "stellarium_process/ProcessesByName.h"
-#include "stellarium_process/Utility.h"
 
 namespace process_test {
 namespace {

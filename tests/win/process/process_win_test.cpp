@@ -14,7 +14,6 @@
 #include "dialogs/MessageDialog.h"
 #include "stellarium_process/ProcessRules.h"
 #include "stellarium_process/ProcessesByName.h"
-#include "stellarium_process/Utility.h"
 #include "stellarium_process/win32/ProcessApiWin.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
