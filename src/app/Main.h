@@ -135,8 +135,10 @@ std::wstring BuildTag(const std::wstring& productVersion);
 TColor InvertColor(TColor Color);
 // Seconds of the poll dialog as a timer interval, to the nearest millisecond.
 int PollIntervalMilliseconds(long double seconds);
-// The contrast font tag for a text colour.
-std::wstring SetHTMLFontColourStr(TColor pColor);
+// The opening font tag of the messages for a text colour shown on the given background: black,
+// red and white by name, any other colour as "#RRGGBB"; a colour too close to the background to
+// be read gives way to the background's contrast colour (InvertColor).
+std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor);
 
 // ---- settings file names (app/SettingsFile.cpp) ----
 // The program's own files in Stellarium's user-data folder (uPathStellariumConfig); each is

@@ -92,7 +92,8 @@ bool TConfigPanel::ParseExistingJSON(const std::wstring& pStellariumConfigPath) 
                                   kJsonErrorCaption, 450);
             return false;
         case TJsonLoad::NotJson:
-        case TJsonLoad::NotObject: break;
+        case TJsonLoad::NotObject:
+        case TJsonLoad::TooDeep: break;
     }
     MsgInformationNoTimer(L"The Stellarium file<br>&nbsp;&nbsp;&nbsp;" + file +
                               L"<br>does not hold valid JSON settings, so Corvane has left it unchanged.<br><br>"

@@ -29,6 +29,13 @@ inline std::string FixtureBytes(const std::string& name) {
     return out.str();
 }
 
+// A telescopes.json whose member "mine" holds arrays nested inside one another, so that `levels`
+// objects and arrays (the top object included) lie one inside the next.
+inline std::string NestedTelescopesJson(int levels) {
+    return "{\"mine\": " + std::string(static_cast<size_t>(levels - 1), '[') +
+           std::string(static_cast<size_t>(levels - 1), ']') + "}\n";
+}
+
 class StellariumFolder : public support::TempFolder {
 public:
     StellariumFolder() : TempFolder("corvane-telescopes"), folder(Path()) {}
