@@ -9,10 +9,8 @@
 #include "stellarium_process/ProcessApi.h"
 #include "stellarium_process/ProcessPanel.h"
 #include "stellarium_process/ProcessRules.h"
-#include "stellarium_process/Utility.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "toolkit/Platform.h"
-
-std::uintptr_t H = 0;
 
 namespace {
 
@@ -43,7 +41,7 @@ void TProcessPanel::RunStellarium() {
     if (!started) MsgInformationNoTimer(kRunErrorText, L"Stellarium Error", 400);
 }
 
-void GiveStellariumFocus() {
+void TProcessPanel::GiveStellariumFocus() {
     ProcessApi& api = GetProcessApi();
     H = api.FindTopWindowByTitle(L"Stellarium " + Globals.uStellariumVersion);
     if (!H) return;

@@ -28,6 +28,11 @@ namespace bridge_test {
 
 using support::Journal;
 
+// The status line of a command whose port is closed.
+inline const wchar_t* const kDisabled[3] = {L"Slew control disabled (NOT listening for slew)",
+                                            L"Sync control disabled (NOT listening for sync) ",
+                                            L"Cancel control disabled (NOT listening for cancel)"};
+
 // A mount driver whose state is its property table: a slew starts slewing until the test ends it,
 // a sync moves it, an abort stops it.
 inline support::FakeAutomationObject& ScriptMount(support::FakeAutomationObject& mount) {
@@ -117,15 +122,13 @@ protected:
         f().cmbSlewPrimaryKey.SetText(L"1");
         f().cmbSyncPrimaryKey.SetText(L"3");
         f().cmbCancelPrimaryKey.SetText(L"5");
-        f().ActivateAllPorts();
-        AscomTelescope = new TAscomTelescope(kDriverId, false);
+        f().Bridge.ActivateAllPorts();
+        f().Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(kDriverId, false);
         Clear();
     }
 
     void TearDown() override {
         form.reset();
-        delete AscomTelescope;
-        AscomTelescope = nullptr;
         Globals.uBeepEnabled = false;
     }
 
