@@ -113,6 +113,3 @@ private:
     TMainControls& W;
     TMainShell& Shell;
 };
-
-// "A" to "Z" become "a" to "z"; every other character stays.
-wchar_t LowCase(wchar_t ch);
