@@ -52,7 +52,6 @@ protected:
         mainform_test::ResetProgramWideVariables();
         Globals.uHTMLfontColour = L"<font color=red>";
         Globals.uPathStellariumConfig = folder.Path();
-        oldEngine_ = tk::SetSocketEngine(&sockets_);
         form = std::make_unique<TformMain>();
         // As the update leaves the window: slew on Ctrl+1 with F8, default solar-hour keys.
         form->cmbSlewPrimaryKey.SetText(L"1");
@@ -64,7 +63,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        tk::SetSocketEngine(oldEngine_);
         Globals.uPathStellariumConfig.clear();
     }
     bool Banner() const { return form->labUpdateStellariumNeeded.Visible(); }
@@ -91,7 +89,7 @@ private:
     support::ScopedPlatform installPlatform_{platform};
     support::ScopedMsgDlg installMessages_{messages};
     support::FakeSocketEngine sockets_;
-    tk::SocketEngine* oldEngine_ = nullptr;
+    support::ScopedSocketEngine installSockets_{sockets_};
 };
 
 }  // namespace diagnostic_test

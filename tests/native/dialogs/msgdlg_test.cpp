@@ -6,6 +6,7 @@
 #include "app/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/uJlMsgHTML.h"
+#include "support/DialogsLayer.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
 #include "toolkit/Exceptions.h"
@@ -48,20 +49,16 @@ Snapshot Take(TfrmJlMsgHTML& f) {
 class MsgDlg : public ::testing::Test {
 protected:
     HeadlessWindowLayer layer;
-    THtmlHeightMeasurer oldMeasurer;
     int savedTimeout = Globals.uMsgDlgTimeout;
     Snapshot seen;
     int measuredAtWidth = -1;
+    support::ScopedMsgHtmlMeasurer measurer{[this](const tk::HtmlView&, int width) {
+        measuredAtWidth = width;
+        return kTextHeight;
+    }};
 
-    void SetUp() override {
-        oldMeasurer = SetMsgHtmlMeasurer([this](const tk::HtmlView&, int width) {
-            measuredAtWidth = width;
-            return kTextHeight;
-        });
-        Globals.uMsgDlgTimeout = 5000;
-    }
+    void SetUp() override { Globals.uMsgDlgTimeout = 5000; }
     void TearDown() override {
-        SetMsgHtmlMeasurer(oldMeasurer);
         Globals.uMsgDlgTimeout = savedTimeout;
         EXPECT_EQ(frmJlMsgHTML, nullptr) << "the window is released after every call";
     }
@@ -141,7 +138,7 @@ TEST_F(MsgDlg, CentredOverMainFormOrScreenNeverOffTheDesktopsTopLeft) {
         {true, -1500, -100, 550, 670, {-1920, -300}, -1475, 160},
         {true, -2000, -700, 300, 100, {-1920, -300}, -1920, -300},
     };
-    const dialogs::TDesktopOrigin oldOrigin = dialogs::SetDesktopOrigin([] { return gDesktop; });
+    const support::ScopedDesktopOrigin origin{[] { return gDesktop; }};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mainLeft << "," << c.mainTop);
         gDesktop = c.desktop;
@@ -151,7 +148,6 @@ TEST_F(MsgDlg, CentredOverMainFormOrScreenNeverOffTheDesktopsTopLeft) {
         EXPECT_EQ(seen.left, c.left);
         EXPECT_EQ(seen.top, c.top);
     }
-    dialogs::SetDesktopOrigin(oldOrigin);
 }
 
 TEST_F(MsgDlg, TimeOutRules) {
@@ -371,13 +367,13 @@ TEST_F(MsgDlg, FailureInsideTheDialogReleasesIt) {
 
 TEST_F(MsgDlg, LayoutOverflowRaises) {
     EXPECT_THROW(Show(dlBUTTON_OK, INT_MIN, 1, CloseBox), EIntOverflow);
-    SetMsgHtmlMeasurer([](const tk::HtmlView&, int) { return INT_MAX - 10; });
+    const support::ScopedMsgHtmlMeasurer hugeText{[](const tk::HtmlView&, int) { return INT_MAX - 10; }};
     EXPECT_THROW(Show(dlBUTTON_OK, 400, 1, CloseBox), EIntOverflow);
     EXPECT_EQ(layer.runner.modalRuns, 0);
 }
 
 TEST_F(MsgDlg, WithoutMeasurerTheTextStillGetsRoom) {
-    SetMsgHtmlMeasurer(nullptr);
+    const support::ScopedMsgHtmlMeasurer none{nullptr};
     std::vector<int> heights;
     const std::wstring texts[] = {L"Short.", std::wstring(60, L'w') + L" <br>" + std::wstring(200, L'x')};
     for (const std::wstring& text : texts) {

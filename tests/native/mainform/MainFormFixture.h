@@ -70,16 +70,10 @@ protected:
         platform.hostName = L"obs-pc";
         // Tests here swap engines under open listeners (a close that fails).
         sockets.listenersHoldPorts = false;
-        oldPlatform_ = tk::SetPlatform(&platform);
-        oldEngine_ = tk::SetSocketEngine(&sockets);
-        oldMessages_ = SetMsgDlgBackend(&messages);
     }
     void TearDown() override {
         form.reset();
         MainWindowHooks() = TMainWindowHooks{};
-        SetMsgDlgBackend(oldMessages_);
-        tk::SetSocketEngine(oldEngine_);
-        tk::SetPlatform(oldPlatform_);
     }
     TformMain& Make() {
         form = std::make_unique<TformMain>();
@@ -96,9 +90,9 @@ private:
     support::TempFolder logDir_{"corvane-mainform"};
     // Constructed before SetUp and destroyed after TearDown: the test leaves these as it found them.
     support::ScopedProgramWideVariables programWide_;
-    tk::Platform* oldPlatform_ = nullptr;
-    tk::SocketEngine* oldEngine_ = nullptr;
-    MsgDlgBackend* oldMessages_ = nullptr;
+    support::ScopedPlatform installPlatform_{platform};
+    support::ScopedSocketEngine installSockets_{sockets};
+    support::ScopedMsgDlg installMessages_{messages};
 };
 
 }  // namespace mainform_test

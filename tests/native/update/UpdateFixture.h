@@ -60,7 +60,6 @@ public:
         Globals.uPathFilenameStellariumConfigFileIni = ConfigFile();
         Globals.uPathFileNameCvaneIni = folder.Path() + L"\\Corvane.INI";
         Globals.uPathFileNameCvaneIniOptions = folder.Path() + L"\\CorvaneOptions.ini";
-        oldEngine_ = tk::SetSocketEngine(&sockets);
         form = std::make_unique<TformMain>();
         // As a settings file leaves the window: ports and keys of the settings defaults, the
         // alternate keys not used.
@@ -84,7 +83,6 @@ public:
         form.reset();
         js.reset();
         MainWindowHooks() = TMainWindowHooks{};
-        tk::SetSocketEngine(oldEngine_);
         Globals.uPathStellariumConfig.clear();
         Globals.uPathFilenameStellariumConfigFileIni.clear();
         Globals.uPathFileNameCvaneIni.clear();
@@ -123,7 +121,7 @@ private:
     support::ScopedPlatform installPlatform_{platform};
     support::ScopedMsgDlg installMessages_{messages};
     support::ScopedProcessApi installProcesses_{processes};
-    tk::SocketEngine* oldEngine_ = nullptr;
+    support::ScopedSocketEngine installSockets_{sockets};
 };
 
 }  // namespace update_test
