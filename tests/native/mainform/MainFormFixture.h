@@ -45,25 +45,10 @@ inline Painter PainterOf(const tk::MenuItem& item, const TformMain& form, Record
     return Painter::None;
 }
 
-inline void ResetProgramWideVariables() {
-    Globals.uCustomPanelColour = 0;
-    Globals.uCustomBackgroundColour = 0;
-    Globals.uCustomFontColour = 0;
-    Globals.uCurrentBackgroundColour = 0;
-    Globals.uCurrentFontColour = 0;
-    Globals.uHTMLfontColour = L"<Font Color=Black>";
-    Globals.uActualVersion.clear();
-    Globals.uPathStellariumConfig.clear();
-    Globals.uFormLeft = Globals.uFormTop = 0;
-    Globals.uFormHeight = Globals.uFormWidth = 0;
-    Globals.uFormIsMinimized = false;
-    Globals.uCorvaneINIfileHasBeenDeleted = false;
-}
-
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramWideVariables();
+        Globals = TProgramWide{};
         // An exception that reaches the application-wide handler writes its log into Stellarium's
         // folder: keep it inside a folder of the test's own.
         Globals.uPathStellariumConfig = logDir_.Path();

@@ -39,13 +39,6 @@ protected:
         recording.hostName = platform.hostName;
         Globals.uPathFileNameCvaneIni = GetCorvaneIniName();
         Globals.uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
-        Globals.uMsgDlgTimeout = 0;
-        Globals.uBeepEnabled = false;
-        Globals.uWordOne = Globals.uWordTwo = Globals.uVersionStoredOnINI = Globals.uStellariumCommandLine = L"";
-        Globals.uStellariumCustom_WinSize = L"";
-        Globals.uWindowSizeIndex = Globals.uStellariumCustom_screen = Globals.uStellariumCustom_x =
-            Globals.uStellariumCustom_y = 0;
-        Globals.uStellariumCustom_w = Globals.uStellariumCustom_h = 0;
     }
     void TearDown() override {
         form.reset();
