@@ -22,7 +22,7 @@ void ShowPathError(const std::wstring& text) {
 }  // namespace
 
 std::wstring GetStellariumConfigPath() {
-    std::wstring result = tk::fs::ExcludeTrailingBackslash(Datamodule::GetStellariumConfigPath());
+    std::wstring result = tk::fs::ExcludeTrailingBackslash(Datamodule::FindStellariumUserFolder());
     if (result.empty()) {
         ShowPathError(
             L"Corvane cannot continue without the path to the Stellarium config.ini<br>Have you run and stopped "
