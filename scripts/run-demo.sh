@@ -41,6 +41,24 @@ for f in config.ini modules/TelescopeControl/device_models.json; do
     cp "$root/demo/$f" "$stel/$f"
   fi
 done
+
+# "Help | Manual..." opens the user guide through the shell. Wine's prefix hands PDF files to its
+# browser launcher, which passes them on to the host's xdg-open: keep that where xdg-open knows a
+# PDF viewer; elsewhere the prefix has no program for PDF files, so that Corvane says where the
+# guide is instead of nothing happening.
+pdf_viewer=""
+if command -v xdg-open >/dev/null 2>&1 && command -v xdg-mime >/dev/null 2>&1; then
+  pdf_viewer=$(xdg-mime query default application/pdf 2>/dev/null || true)
+fi
+if [ -n "$pdf_viewer" ]; then
+  wine reg add 'HKCR\.pdf' /ve /d pdffile /f >/dev/null 2>&1
+  wine reg add 'HKCR\pdffile\shell\open\command' /ve /d '"C:\windows\system32\winebrowser.exe" "%1"' /f \
+    >/dev/null 2>&1
+  echo "PDF files open with the host's viewer ($pdf_viewer)."
+else
+  wine reg delete 'HKCR\pdffile\shell\open' /f >/dev/null 2>&1 || true
+  echo "No PDF viewer on this host: \"Help | Manual...\" says where the user guide is."
+fi
 echo "Stellarium user-data folder: $stel"
 echo "Starting Corvane (close its window to end the demo)."
 wine "$win/Corvane.exe"

@@ -1,15 +1,26 @@
 // The main window's colours and text weight: the colour schemes of the Options menu, the
 // custom colours, "Use Bright Bold Text", and the HTML font tag that contrasts with a colour.
+#include <cstdlib>
+#include <cwchar>
 #include <initializer_list>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
-#include "app/Utils.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
+
+// Red, green and blue added up: 0 (black) to 765 (white), the brightness the contrast colour
+// goes by.
+int ComponentSum(TColor c) {
+    return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+}
+
+// Text whose brightness lies closer than this to its background's cannot be read on it (a
+// quarter of the range of brightness); the preset red on black lies 255 apart.
+constexpr int kMinReadableDifference = 192;
 
 // Each command's label, port, key lists and "Use" boxes, slew first.
 void AppendCommandControls(std::vector<tk::Control*>& v, TformMain& f) {
@@ -53,16 +64,20 @@ void FollowStellariumConfigFont(TformMain& f) {
 
 TColor InvertColor(TColor Color) {
     if (Color < 0) throw ERangeError(L"Range check error");
-    const int red = Color & 0xFF;
-    const int green = (Color >> 8) & 0xFF;
-    const int blue = (Color >> 16) & 0xFF;
-    return red + green + blue <= 384 ? clWhite : clBlack;
+    return ComponentSum(Color) <= 384 ? clWhite : clBlack;
 }
 
-std::wstring SetHTMLFontColourStr(TColor pColor) {
-    if (pColor == clBlack) return L"<font color=black>";
-    if (pColor == clRed) return L"<font color=red>";
-    return L"<font color=white>";
+std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor) {
+    // A system colour cannot be named in HTML: such text shows white, as it always has.
+    TColor text = pColor < 0 ? clWhite : pColor & 0xFFFFFF;
+    if (pBackgroundColor >= 0 && std::abs(ComponentSum(text) - ComponentSum(pBackgroundColor)) < kMinReadableDifference)
+        text = InvertColor(pBackgroundColor);
+    if (text == clBlack) return L"<font color=black>";
+    if (text == clRed) return L"<font color=red>";
+    if (text == clWhite) return L"<font color=white>";
+    wchar_t hex[8];
+    std::swprintf(hex, 8, L"#%02X%02X%02X", text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF);
+    return L"<font color=" + std::wstring(hex) + L">";
 }
 
 // ---- colours and text weight -------------------------------------------------------------------
@@ -71,7 +86,8 @@ void TformMain::SetColors(TColor pPanelFontColor, TColor pBackgroundColor, TColo
     SetColor(pBackgroundColor);
     SetFontColor(pFontColor);
     MainMenu1.Refresh();
-    Globals.uHTMLfontColour = SetHTMLFontColourStr(pFontColor);
+    // The messages show the tag's text on the current background.
+    Globals.uHTMLfontColour = SetHTMLFontColourStr(pFontColor, Globals.uCurrentBackgroundColour);
     HtmlCredit2.defaultBackground = pBackgroundColor;
     HtmlCredit2.Invalidate();
     JvToolBar1.SetColor(pBackgroundColor);

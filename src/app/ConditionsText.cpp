@@ -2,9 +2,9 @@
 // scrolled the text to its end and acknowledged it.
 #include "app/ConditionsText.h"
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 
 namespace {
 

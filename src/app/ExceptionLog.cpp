@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "toolkit/FileSys.h"
 
 namespace exclog {

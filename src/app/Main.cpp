@@ -5,13 +5,13 @@
 
 #include <array>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "app/Utils.h"
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 #include "bridge/Ascom.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "common/Utils.h"
 #include "dialogs/AboutDlg.h"
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_process/MainProcess.h"
@@ -33,6 +33,8 @@ namespace {
 
 constexpr int kToolBarHeight = 10;
 constexpr int kStatusLineHeight = 22;
+// A line of the conditions text (bold, in the view's 16-pixel font), in pixels.
+constexpr int kConditionsLineHeight = 19;
 
 // The banner that asks for the configuration to be sent to Stellarium.
 const std::wstring kUpdateBannerHtml =
@@ -164,8 +166,10 @@ void BuildConditionsView(TformMain& f) {
     f.ScrollBar1.SetBounds(446, 8, 22, 435);
     f.ScrollBar1.SetMin(0);
     f.ScrollBar1.SetMax(1000);
-    f.ScrollBar1.smallChange = 1;
-    f.ScrollBar1.largeChange = 1;
+    // A track click or Page Down moves the text by a view less one line, which stays in sight; an
+    // arrow click or a wheel notch by three lines.
+    f.ScrollBar1.smallChange = 3 * kConditionsLineHeight;
+    f.ScrollBar1.largeChange = f.HtmlCredit2.Height() - kConditionsLineHeight;
     f.btnAckOpeningMsg.SetCaption(L"I have read and understand the conditions");
     f.btnAckOpeningMsg.SetBounds(29, 447, 279, 25);
     f.btnAckOpeningMsg.SetFontBold(true);

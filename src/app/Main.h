@@ -3,20 +3,22 @@
 // main menu, the five status lines, the two poll timers and the three listening sockets. Its
 // controls are the live settings between start-up and shut-down.
 //
-// The window is put together here from its parts, each in the folder of its subject:
-//   app/MainControls.h                   the controls, menu, timers, sockets and command rows
-//   app/MainShell.h                      what the parts ask of the window as a whole
+// The window is put together here from its parts, each in the folder of its subject (the
+// headers they share in common/):
+//   common/MainControls.h                the controls, menu, timers, sockets and command rows
+//   common/MainShell.h                   what the parts ask of the window as a whole
 //   bridge/BridgePanel.h                 mount connection, poll timers, ports and their events
 //   stellarium_process/ProcessPanel.h    starting and focusing Stellarium, its command line
 //   stellarium_config/ConfigPanel.h      Stellarium's files, alternate keys, diagnostic, update
 // The window's own methods (creation, menu tree, colours, reduced window, conditions text,
 // options, shut-down, Initialize) are in app/.
 #include <exception>
+#include <memory>
 #include <string>
 
-#include "app/MainControls.h"
-#include "app/MainShell.h"
 #include "bridge/BridgePanel.h"
+#include "common/MainControls.h"
+#include "common/MainShell.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_process/ProcessPanel.h"
 #include "toolkit/Form.h"
@@ -88,7 +90,7 @@ public:
     void mnuForceShutdownClick();
     void ForceExit() override;
     void menuManualClick();
-    // The settings file's writer and the legacy file's remover (app/uInitProcedures.cpp).
+    // The settings file's writer and the legacy file's remover (app/SettingsFile.cpp).
     void WriteCorvaneSettingsToINI() override;
     void WriteCorvaneOptionsToINI() override;
     // The settings file was there when this window's settings were read but could not be read:
@@ -120,12 +122,25 @@ extern TformMain* formMain;
 // Raised while the start-up diagnostic runs within the first show.
 extern bool gInitialDiagnosticHasBeenRun;
 
+// The solid brush behind the menu bar: created on first use, then only its colour changes;
+// freed when the main window is destroyed.
+struct TMenuBrush {
+    TColor Color = clWhite;
+};
+extern std::unique_ptr<TMenuBrush> gBrush;
+
+// The text at the head of the general status line naming this build, from the product version.
+std::wstring BuildTag(const std::wstring& productVersion);
+// White when red + green + blue <= 384, else black; a negative (system) colour raises ERangeError.
+TColor InvertColor(TColor Color);
 // Seconds of the poll dialog as a timer interval, to the nearest millisecond.
 int PollIntervalMilliseconds(long double seconds);
-// The contrast font tag for a text colour.
-std::wstring SetHTMLFontColourStr(TColor pColor);
+// The opening font tag of the messages for a text colour shown on the given background: black,
+// red and white by name, any other colour as "#RRGGBB"; a colour too close to the background to
+// be read gives way to the background's contrast colour (InvertColor).
+std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor);
 
-// ---- settings file names (app/uInitProcedures.cpp) ----
+// ---- settings file names (app/SettingsFile.cpp) ----
 // The program's own files in Stellarium's user-data folder (uPathStellariumConfig); each is
 // empty when that folder is.
 std::wstring GetCorvaneIniName();

@@ -2,10 +2,10 @@
 // None of them writes a file: the values reach "Corvane.INI" when the whole file is written.
 #include <cmath>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "dialogs/uJlGetInput.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "toolkit/Exceptions.h"
 
 namespace {

@@ -1,10 +1,9 @@
 // The reduced window: the strip the main window shrinks to at the place the Options menu says,
 // restored by a click on its title bar, and the window's size limits.
-#include <algorithm>
-
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
+#include "app/ReducedWindow.h"
+#include "common/Datamodule.h"
+#include "dialogs/DialogPlacement.h"
 #include "toolkit/Platform.h"
 
 namespace {
@@ -50,12 +49,6 @@ TPoint ReducedWindowPlace(TReducedPlace place, int screenWidth, int screenHeight
     return {0, 0};
 }
 
-TPoint KeepInside(const TRect& window, const TRect& area) {
-    const auto fit = [](int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); };
-    return {fit(window.left, window.width(), area.left, area.right),
-            fit(window.top, window.height(), area.top, area.bottom)};
-}
-
 // ---- reduced window ----------------------------------------------------------------------------
 
 void TformMain::PositionMinimizedForm() {
@@ -93,9 +86,10 @@ void TformMain::WMNCLBUTTONDOWN(int hitTest) {
         SetTop(Globals.uFormTop);
         SetLeft(Globals.uFormLeft);
         // The strip's place may be remembered as the window's (a click can count as a move): at
-        // a right or lower corner the full window would reach beyond the screen.
-        const TPoint p = KeepInside(TRect{Left(), Top(), Left() + Width(), Top() + Height()},
-                                    tk::GetPlatform().PrimaryWorkArea());
+        // a right or lower corner the full window would reach beyond the screen. It stays on the
+        // monitor that holds most of it.
+        const TRect restored{Left(), Top(), Left() + Width(), Top() + Height()};
+        const TPoint p = dialogs::KeepInside(restored, tk::GetPlatform().WorkAreaOf(restored));
         SetBounds(p.x, p.y, Width(), Height());
         Globals.uFormLeft = p.x;
         Globals.uFormTop = p.y;

@@ -2,14 +2,15 @@
 // menu left after the INI files were deleted, and the Help menu.
 #include <functional>
 
-#include "app/Datamodule.h"
 #include "app/ExceptionLog.h"
 #include "app/Main.h"
 #include "bridge/Ascom.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_process/ProcessApi.h"
-#include "stellarium_process/uCloseProcess.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "toolkit/FileSys.h"
+#include "toolkit/Html.h"
 
 namespace {
 
@@ -113,11 +114,16 @@ void TformMain::ForceExit() {
 
 void TformMain::menuManualClick() {
     const std::wstring guide = tk::GetPlatform().ProgramFolder() + L"corvane_user_guide.pdf";
-    if (tk::fs::FileExists(guide)) {
-        GetProcessApi().ShellOpen(guide, L"", L"", swShowNormal);
+    if (!tk::fs::FileExists(guide)) {
+        MsgInformation(L"User manual file not found, try re-installing Corvane.", L"Manual Error", 320);
         return;
     }
-    MsgInformation(L"User manual file not found, try re-installing Corvane.", L"Manual Error", 320);
+    // 32 or less: the shell found no program to show the guide (or could not start it).
+    if (GetProcessApi().ShellOpen(guide, L"", L"", swShowNormal) > 32) return;
+    MsgInformation(L"The user manual could not be opened. Is a program for PDF files installed?<br><br>"
+                   L"You can open the manual yourself; it is:<br><b>" +
+                       tk::HtmlText(guide) + L"</b>",
+                   L"Manual Error", 600);
 }
 
 void TformMain::BindShutdownEvents() {

@@ -5,8 +5,8 @@
 // bridge/MainPackets.cpp.
 #include <string>
 
-#include "app/MainControls.h"
-#include "app/MainShell.h"
+#include "common/MainControls.h"
+#include "common/MainShell.h"
 
 class TBridgePanel {
 public:

@@ -3,13 +3,13 @@
 // a port, a key or a "Use" box does to them.
 #include <string>
 
-#include "app/Datamodule.h"
-#include "app/Utils.h"
 #include "bridge/Ascom.h"
 #include "bridge/BridgePanel.h"
 #include "bridge/MainPackets.h"
 #include "bridge/Packets.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/Utils.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/MainProcess.h"
 #include "toolkit/Exceptions.h"

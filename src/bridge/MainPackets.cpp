@@ -8,7 +8,7 @@
 #include "bridge/Astro.h"
 #include "bridge/BridgePanel.h"
 #include "bridge/Packets.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
 

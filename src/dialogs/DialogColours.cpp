@@ -1,6 +1,6 @@
 #include "dialogs/DialogColours.h"
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 
 namespace dialogs {
 

@@ -12,7 +12,6 @@ constexpr int kEstimatedFrame = 3;
 constexpr int kEstimatedCaption = 18;
 
 TFrameMeasure gFrameMeasure = nullptr;
-TDesktopOrigin gDesktopOrigin = nullptr;
 TTextWidthMeasure gTextWidthMeasure = nullptr;
 
 }  // namespace
@@ -29,6 +28,35 @@ int CheckedSub(int a, int b) {
     return r;
 }
 
+namespace {
+
+// The work area of the monitor that holds most of the main window, or of the primary screen when
+// the form has no main window to open over.
+TRect OwnerWorkArea(const tk::Form& form) {
+    tk::Platform& platform = tk::GetPlatform();
+    const tk::Form* main = tk::Application::Instance().MainForm();
+    if (!main || main == &form)
+        return platform.WorkAreaOf(TRect{0, 0, platform.ScreenWidth(), platform.ScreenHeight()});
+    return platform.WorkAreaOf(TRect{main->Left(), main->Top(), CheckedAdd(main->Left(), main->Width()),
+                                     CheckedAdd(main->Top(), main->Height())});
+}
+
+void PlaceInsideOwnerWorkArea(tk::Form& form, int left, int top, int width, int height) {
+    const TPoint p =
+        KeepInside(TRect{left, top, CheckedAdd(left, width), CheckedAdd(top, height)}, OwnerWorkArea(form));
+    form.SetBounds(p.x, p.y, width, height);
+}
+
+}  // namespace
+
+TPoint KeepInside(const TRect& window, const TRect& area) {
+    const auto fit = [](int at, int size, int low, int high) {
+        return static_cast<int>(std::max<long long>(low, std::min<long long>(at, 1LL * high - size)));
+    };
+    return {fit(window.left, window.width(), area.left, area.right),
+            fit(window.top, window.height(), area.top, area.bottom)};
+}
+
 void PlaceCentred(tk::Form& form, int width, int height) {
     int left, top;
     tk::Form* main = tk::Application::Instance().MainForm();
@@ -39,8 +67,7 @@ void PlaceCentred(tk::Form& form, int width, int height) {
         left = CheckedSub(tk::GetPlatform().ScreenWidth(), width) / 2;
         top = CheckedSub(tk::GetPlatform().ScreenHeight(), height) / 2;
     }
-    const TPoint desktop = gDesktopOrigin ? gDesktopOrigin() : TPoint{};
-    form.SetBounds(std::max(left, desktop.x), std::max(top, desktop.y), width, height);
+    PlaceInsideOwnerWorkArea(form, left, top, width, height);
 }
 
 void PlaceCentredOnScreen(tk::Form& form, int width, int height) {
@@ -54,17 +81,7 @@ void PlaceCentredOnScreen(tk::Form& form, int width, int height) {
         left = CheckedSub(platform.ScreenWidth() / 2, width / 2);
         top = CheckedSub(platform.ScreenHeight() / 2, height / 2);
     }
-    if (top < 0) top = 0;
-    if (top >= platform.ScreenHeight() - height) top = platform.ScreenHeight() - height;
-    if (left < 0) left = 0;
-    if (left >= platform.ScreenWidth() - width) left = platform.ScreenWidth() - width;
-    form.SetBounds(left, top, width, height);
-}
-
-TDesktopOrigin SetDesktopOrigin(TDesktopOrigin origin) {
-    TDesktopOrigin old = gDesktopOrigin;
-    gDesktopOrigin = origin;
-    return old;
+    PlaceInsideOwnerWorkArea(form, left, top, width, height);
 }
 
 TFrameMeasure SetFrameMeasure(TFrameMeasure measure) {

@@ -7,20 +7,19 @@
 namespace dialogs {
 
 // Sets the form's outer bounds: width x height centred over the application's main window (over
-// the screen when there is none or the form is the main window); a left or top edge that would
-// lie off the desktop is moved onto its edge, the window is not otherwise kept on the screen.
+// the primary screen when there is none or the form is the main window), then moved as little as
+// needed to lie wholly inside the work area of the monitor that holds most of the main window.
 // Raises EIntOverflow when the sums do not fit.
 void PlaceCentred(tk::Form& form, int width, int height);
 
-// The same centring (over the main window, else the screen), then kept on the primary screen: a
-// top or left edge off the screen moves onto it, and so does a bottom or right edge.
+// The same with the centre rounded as the input dialogs round it: the main window's centre less
+// half the dialog's size.
 void PlaceCentredOnScreen(tk::Form& form, int width, int height);
 
-// The top-left corner of the desktop, which spans every monitor and lies left of or above the
-// primary screen's corner when a monitor stands there. The window layer installs the real one
-// (src/dialogs/win32/DialogsWin.h); without one the desktop starts at (0, 0).
-using TDesktopOrigin = TPoint (*)();
-TDesktopOrigin SetDesktopOrigin(TDesktopOrigin origin);  // returns the previous one
+// The top-left corner nearest to the window's own that puts the whole window inside the area; a
+// window larger than the area gets the area's top or left edge, so that its title bar stays
+// within reach.
+TPoint KeepInside(const TRect& window, const TRect& area);
 
 // The outer size of a window of the form's border style whose client area is clientWidth x
 // clientHeight. The window layer installs the real frame metrics (src/dialogs/win32/DialogsWin.h);

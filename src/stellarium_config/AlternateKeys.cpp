@@ -1,40 +1,27 @@
 #include "stellarium_config/AlternateKeys.h"
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
-#include "stellarium_config/ConfigIni.h"
-#include "toolkit/CodePage.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
-#include "toolkit/TextLines.h"
+#include "toolkit/IniFile.h"
 
 namespace {
-
-// The file's lines as the platform's text reader splits them: CR LF, LF or CR ends a line, and a
-// break at the very end opens no further line. Each line is read as the INI files are: UTF-8 when
-// it is valid UTF-8 (a UTF-8 mark at the start is dropped), else in the ANSI code page, as an
-// editor's ANSI file is written.
-std::vector<std::wstring> DecodeLines(std::string bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    std::vector<std::wstring> lines;
-    for (const tk::TextLine& l : tk::SplitLines(bytes)) lines.push_back(tk::Utf8OrAnsiToWide(l.text));
-    return lines;
-}
 
 void SetDefaultLines(TStringList& pStr) {
     pStr.Clear();
     for (const std::wstring& line : DefaultAltKeysLines()) pStr.Add(line);
 }
 
-// Drops comments and the entries whose code Stellarium would not keep.
-void RemoveCommentsAndUnusableCodes(TStringList& pStr) {
+// Drops the comments. Every other line stays an entry in its place, a blank line or one without a
+// code included: the settings store the chosen entry by its position, so a line that went would
+// make a stored position name another key. The update refuses an entry whose code cannot be
+// written (IsAltKeyCodeStorable).
+void RemoveComments(TStringList& pStr) {
     TStringList kept;
     kept.NameValueSeparator = pStr.NameValueSeparator;
-    for (int i = 0; i < pStr.Count(); ++i) {
-        if (pStr.Strings(i).find(L"::") != std::wstring::npos) continue;
-        if (!stellarium_config::IsAltKeyCodeStorable(pStr.ValueFromIndex(i))) continue;
-        kept.Add(pStr.Strings(i));
-    }
+    for (int i = 0; i < pStr.Count(); ++i)
+        if (pStr.Strings(i).find(L"::") == std::wstring::npos) kept.Add(pStr.Strings(i));
     pStr = kept;
 }
 
@@ -77,7 +64,9 @@ TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathA
     std::string bytes;
     if (tk::fs::ReadFileBytes(pFilePathAndName, bytes)) {
         pStr.Clear();
-        for (const std::wstring& line : DecodeLines(bytes)) pStr.Add(line);
+        // Read as the settings file is: UTF-16 after its byte-order mark, else line by line UTF-8
+        // when valid (a UTF-8 mark dropped) or the ANSI code page, as an editor's ANSI file is written.
+        for (const std::wstring& line : tk::IniDocument(bytes).LineTexts()) pStr.Add(line);
     } else if (tk::fs::FileExists(pFilePathAndName)) {
         // The user's own codes may be in there: never replace them with the defaults.
         SetDefaultLines(pStr);
@@ -86,7 +75,7 @@ TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathA
         LoadDefaultDataAndSave(pStr, pFilePathAndName);
         result = tk::fs::FileExists(pFilePathAndName) ? TAltKeysLoad::DefaultsWritten : TAltKeysLoad::DefaultsOnly;
     }
-    RemoveCommentsAndUnusableCodes(pStr);
+    RemoveComments(pStr);
     return result;
 }
 
@@ -96,6 +85,12 @@ void LoadStrWithCommentsRemoved(TStringList& pStr, const std::wstring& pFilePath
                   L"<br><br>The default alternate keys are offered until Corvane is restarted with a readable "
                   L"file. The file has been left as it is." + L"</font>",
               L"Alternate Keys management", 400, dlBUTTON_OK, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack);
+}
+
+bool AltKeyCodeAt(const TStringList* options, int index, std::wstring& code) {
+    if (!options || index < 0 || index >= options->Count()) return false;
+    code = options->ValueFromIndex(index);
+    return true;
 }
 
 TKeyGroupsLayout StellariumManagedLayout(TKeyGroupsLayout g) {

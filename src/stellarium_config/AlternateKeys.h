@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StringList.h"
+#include "common/StringList.h"
 
 // The 19 lines of a fresh code file: 13 comment lines, then six entries.
 const std::vector<std::wstring>& DefaultAltKeysLines();
@@ -19,14 +19,19 @@ enum class TAltKeysLoad {
     Unreadable,      // a file that cannot be read: the defaults for this run, the file untouched
 };
 
-// Fills pStr with the entries of the code file, without comments and without lines whose code
-// Stellarium would lose (IsAltKeyCodeStorable: the config.ini writer refuses the same codes), and
-// reports what it did; shows nothing.
+// Fills pStr with the entries of the code file in file order, without its comments, and reports
+// what it did; shows nothing. Each other line keeps its place, also a blank one or one without a
+// code, since the settings store the chosen entry by its position.
 TAltKeysLoad LoadAltKeyOptions(TStringList& pStr, const std::wstring& pFilePathAndName);
 
 // The same, and a file that cannot be read is reported to the user (start-up colours: this runs
 // before the settings and colours are read).
 void LoadStrWithCommentsRemoved(TStringList& pStr, const std::wstring& pFilePathAndName);
+
+// The key code of the entry at `index` of the list the alternate-key lists were filled from (in
+// the same order): the entry chosen is found by its place, as two entries may share a
+// description. false when the index names no entry.
+bool AltKeyCodeAt(const TStringList* options, int index, std::wstring& code);
 
 // Puts the default lines into pStr and saves them as the file; a failed save is silent.
 void LoadDefaultDataAndSave(TStringList& pStr, const std::wstring& pFilePathAndName);

@@ -4,22 +4,28 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"
 
-void ShowInStartupColours(const std::wstring& text, const std::wstring& caption, int width) {
-    JlMsgHTML(text, caption, width, dlBUTTON_OK, dlBUTTON_OK, clBtnFace, clWhite, clGray, clBlack);
-}
-
 namespace {
 
+void StartupColoursMessage(const std::wstring& text, const std::wstring& caption, int width, bool waitForUser) {
+    (waitForUser ? JlMsgHTML_NoTimer : JlMsgHTML)(text, caption, width, dlBUTTON_OK, dlBUTTON_OK, clBtnFace, clWhite,
+                                                  clGray, clBlack);
+}
+
+// The program ends after this message: it waits for OK, so that it can be read.
 void ShowPathError(const std::wstring& text) {
-    ShowInStartupColours(text, L"Config.ini path error", 400);
+    StartupColoursMessage(text, L"Config.ini path error", 400, true);
 }
 
 }  // namespace
+
+void ShowInStartupColours(const std::wstring& text, const std::wstring& caption, int width) {
+    StartupColoursMessage(text, caption, width, false);
+}
 
 std::wstring GetStellariumConfigPath() {
     std::wstring result = tk::fs::ExcludeTrailingBackslash(Datamodule::FindStellariumUserFolder());
@@ -196,6 +202,8 @@ std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u) {
             return L"The primary " + name + L" key \"" + c.primaryKeyText + L"\" is not a digit from 1 to 9.";
         if (!c.useAltKey) continue;
         if (!c.altKeySelected) return L"No alternate " + name + L" key is selected.";
+        if (c.altKeyCode.empty())
+            return L"The alternate " + name + L" key chosen has no key code in " + sALT_KEYS_FILENAME + L".";
         if (!IsAltKeyCodeStorable(c.altKeyCode))
             return L"The alternate " + name + L" key code \"" + c.altKeyCode +
                    L"\" holds a blank, \"#\" or \";\", which Stellarium cannot read in a shortcut.";

@@ -11,8 +11,9 @@
 
 #include "stellarium_config/StellariumIni.h"
 
-// The start-up lookups that report a missing folder or file ("Config.ini path error") and ask
-// the program to end; both return what they found (the folder is empty when missing).
+// The start-up lookups that report a missing folder or file ("Config.ini path error", a message
+// that waits for OK) and ask the program to end; both return what they found (the folder is empty
+// when missing).
 std::wstring GetStellariumConfigPath();
 std::wstring GetStellariumIniName();
 // A message with an OK button in the system's colours, for start-up before the colour scheme is

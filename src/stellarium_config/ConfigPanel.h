@@ -7,8 +7,8 @@
 // Configuration..." (MainUpdate.cpp).
 #include <string>
 
-#include "app/MainControls.h"
-#include "app/MainShell.h"
+#include "common/MainControls.h"
+#include "common/MainShell.h"
 
 namespace stellarium_config {
 class StellariumIni;

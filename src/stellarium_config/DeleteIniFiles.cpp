@@ -1,6 +1,6 @@
 #include "stellarium_config/DeleteIniFiles.h"
 
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_process/MainProcess.h"
 #include "toolkit/FileSys.h"
 

@@ -1,6 +1,6 @@
 #include "stellarium_config/DiagnosticReport.h"
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/FileSys.h"
 

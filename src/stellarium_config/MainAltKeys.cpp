@@ -1,7 +1,7 @@
 // The Stellarium configuration's alternate-key commands: who manages the alternate keys, the
 // layout of the key groups that goes with it, and the three alternate-key lists.
-#include "app/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/MainHooks.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigPanel.h"
 

@@ -2,12 +2,13 @@
 // and hands them to the plain functions of ConfigIni.h, and tells the user what came of it.
 #include <exception>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "dialogs/MessageDialog.h"
+#include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/ConfigPanel.h"
-#include "stellarium_process/frm_SetupCustomStellariumWindow.h"
+#include "stellarium_process/StellariumWindowDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
@@ -20,13 +21,10 @@ const std::wstring kSolarHoursCaption = L"Solar Hours shortcut keys";
 const std::wstring kFunctionKeysCaption = L"Function shortcut keys";
 
 stellarium_config::TTelescopeShortcut GatherCommand(const TCommandRow& row) {
-    const tk::ComboBox& altKey = row.cmbAltKey;
     stellarium_config::TTelescopeShortcut c;
     c.primaryKeyText = row.cmbPrimaryKey.Text();
     c.useAltKey = row.cbUseAltKey.Checked();
-    const int i = altKey.ItemIndex();
-    c.altKeySelected = i >= 0 && i < static_cast<int>(altKey.Items().size());
-    if (c.altKeySelected && gAltKeyOptions) c.altKeyCode = gAltKeyOptions->Values(altKey.Items()[static_cast<size_t>(i)]);
+    c.altKeySelected = AltKeyCodeAt(gAltKeyOptions.get(), row.cmbAltKey.ItemIndex(), c.altKeyCode);
     return c;
 }
 

@@ -1,6 +1,6 @@
 // "Delete INI files": Stellarium's config.ini and the program's own settings files, after the
 // user's confirmation; the window is then reduced to closing and help (ForceExit).
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/DeleteIniFiles.h"
 

@@ -2,9 +2,10 @@
 // hands them to the checks of Stellarium's files.
 #include <string>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "dialogs/MessageDialog.h"
+#include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIniCheck.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/DiagnosticReport.h"
@@ -14,12 +15,13 @@
 
 namespace {
 
-// The key code of the description chosen in an alternate-key list. With nothing chosen the
-// lookup has no entry to go by and fails.
+// The key code of the entry chosen in an alternate-key list. With nothing chosen the lookup has no
+// entry to go by and fails.
 std::wstring ChosenAltKeyCode(const tk::ComboBox& list) {
-    if (list.ItemIndex() < 0)
+    std::wstring code;
+    if (!AltKeyCodeAt(gAltKeyOptions.get(), list.ItemIndex(), code))
         throw Exception(L"List index out of bounds (" + std::to_wstring(list.ItemIndex()) + L")");
-    return gAltKeyOptions ? gAltKeyOptions->Values(list.Text()) : std::wstring();
+    return code;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // port, nor a primary key, nor an alternate key.
 #include <string>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_config/ConfigPanel.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // controls, the configuration diagnostic's checks, and the host and label edits.
 #include "stellarium_config/MainTelescopes.h"
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/Exceptions.h"
@@ -92,7 +92,8 @@ bool TConfigPanel::ParseExistingJSON(const std::wstring& pStellariumConfigPath) 
                                   kJsonErrorCaption, 450);
             return false;
         case TJsonLoad::NotJson:
-        case TJsonLoad::NotObject: break;
+        case TJsonLoad::NotObject:
+        case TJsonLoad::TooDeep: break;
     }
     MsgInformationNoTimer(L"The Stellarium file<br>&nbsp;&nbsp;&nbsp;" + file +
                               L"<br>does not hold valid JSON settings, so Corvane has left it unchanged.<br><br>"

@@ -2,9 +2,9 @@
 // and telescopes.json, then the program saves its own settings and listens again.
 #include <exception>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/MainTelescopes.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_process/ProcessRules.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Exceptions.h"
@@ -97,8 +97,17 @@ TJsonLoad LoadJsonObject(const std::wstring& fileName, json& value) {
         return tk::fs::DirectoryExists(fileName) ? TJsonLoad::Unreadable : TJsonLoad::Missing;
     std::string bytes;
     if (!tk::fs::ReadFileBytes(fileName, bytes)) return TJsonLoad::Unreadable;
-    json parsed = json::parse(bytes, nullptr, false);
+    // The parser itself keeps its nesting on the heap; the depth is watched as it goes.
+    bool tooDeep = false;
+    const json::parser_callback_t watchDepth = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxJsonNesting)
+            tooDeep = true;
+        return true;
+    };
+    json parsed = json::parse(bytes, watchDepth, false);
     if (parsed.is_discarded()) return TJsonLoad::NotJson;
+    if (tooDeep) return TJsonLoad::TooDeep;
     if (!parsed.is_object()) return TJsonLoad::NotObject;
     value = std::move(parsed);
     return TJsonLoad::Loaded;

@@ -20,7 +20,12 @@ enum class TJsonLoad {
     Unreadable,  // the file exists but cannot be read
     NotJson,     // the text is not strict JSON
     NotObject,   // valid JSON, but its top level is not an object
+    TooDeep,     // objects and arrays nested more than kMaxJsonNesting levels deep
 };
+// Stellarium's telescope files are two or three levels deep. A file nested far deeper is of no use
+// to its plug-in, and writing it back recurses once per level on the program's stack (a crash at
+// a few thousand levels) and indents every line by its depth (400 MB at ten thousand levels).
+constexpr int kMaxJsonNesting = 512;
 // Reads and parses the file strictly; value is set only when the result is Loaded.
 TJsonLoad LoadJsonObject(const std::wstring& fileName, nlohmann::json& value);
 

@@ -2,14 +2,14 @@
 // its command line, and the mount driver's window items.
 #include "stellarium_process/MainProcess.h"
 
-#include "app/Datamodule.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
+#include "stellarium_process/CommandLineDialog.h"
+#include "stellarium_process/DriverWindowDialog.h"
 #include "stellarium_process/ProcessApi.h"
 #include "stellarium_process/ProcessPanel.h"
 #include "stellarium_process/ProcessRules.h"
 #include "stellarium_process/Utility.h"
-#include "stellarium_process/dlg_GetStellariumCmdLine.h"
-#include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
 #include "toolkit/Platform.h"
 
 std::uintptr_t H = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The Stellarium process's part of the main window: the "Start Stellarium" button, the command
 // line of Stellarium and the mount driver's window items of the Options menu.
-#include "app/MainControls.h"
+#include "common/MainControls.h"
 
 class TProcessPanel {
 public:

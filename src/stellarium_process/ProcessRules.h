@@ -28,6 +28,8 @@ bool ProcessNameMatches(const std::wstring& entryExeFile, const std::wstring& ex
 // program-files folder; empty when neither exists.
 std::wstring DefaultStellariumCmdLine(const std::wstring& programFilesFolder,
                                       const std::function<bool(const std::wstring&)>& fileExists);
+// Stellarium's program file in a standard program folder (64-bit folder first), or empty.
+std::wstring GetDefaultStellariumCmdLine();
 
 // The longest title prefix the window search reads.
 constexpr size_t kMaxTitleSearched = 254;

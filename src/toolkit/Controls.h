@@ -219,7 +219,8 @@ public:
     // Return false to drop the typed character.
     std::function<bool(wchar_t& key)> onKeyPress;
     bool alignRight = false;
-    // The whole text is selected when the focus comes in by Tab.
+    // The whole text is selected when the focus comes in other than by a click of the mouse: by
+    // Tab, an access letter, the program (the form's opening included).
     bool autoSelect = true;
     // Most characters the user can enter (0: the system's limit); set before the window exists.
     int maxLength = 0;

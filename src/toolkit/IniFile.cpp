@@ -291,6 +291,12 @@ std::string IniDocument::Bytes() const {
     return bom_ + text;
 }
 
+std::vector<std::wstring> IniDocument::LineTexts() const {
+    std::vector<std::wstring> texts;
+    for (const Line& l : lines_) texts.push_back(l.ansi ? AnsiToWide(l.text) : Utf8ToWide(l.text));
+    return texts;
+}
+
 size_t IniDocument::FindSection(const std::wstring& folded) const {
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].kind == Kind::Section && lines_[i].folded == folded) return i;

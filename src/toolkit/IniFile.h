@@ -39,6 +39,9 @@ public:
     explicit IniDocument(const std::string& bytes);
 
     std::string Bytes() const;
+    // Every line's text as read (UTF-16, UTF-8 or the ANSI code page, as above), without its
+    // ending: the file as a plain list of lines, for other text files the program reads.
+    std::vector<std::wstring> LineTexts() const;
 
     // false when the section or the key is missing, or when the key's line has no '='.
     bool FindValue(const std::wstring& section, const std::wstring& key, std::wstring& value) const;

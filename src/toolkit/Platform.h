@@ -13,6 +13,12 @@ struct LocalTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
+// How the user writes numbers: the decimal separator and the thousands separator (0: none).
+struct NumberFormat {
+    wchar_t decimalSeparator = L'.';
+    wchar_t thousandSeparator = L',';
+};
+
 // Button sets and answers of MessageDlg (the standard message dialog).
 enum class MsgDlgType { Warning, Error, Information, Confirmation };
 constexpr unsigned mbYes = 1, mbNo = 2, mbOK = 4;
@@ -33,12 +39,15 @@ public:
     virtual int MessageDlg(const std::wstring& text, MsgDlgType type, unsigned buttons, unsigned defaultButton) = 0;
     virtual LocalTime Now() = 0;
     virtual std::wstring LocalHostName() = 0;
+    // The separators of the user's locale; without a window system, "." and ",".
+    virtual NumberFormat UserNumberFormat() { return NumberFormat{}; }
     // Primary screen size in pixels.
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
-    // The primary screen less the task bar and docked tool bars; without a window system, the
-    // whole screen.
-    virtual TRect PrimaryWorkArea() { return TRect{0, 0, ScreenWidth(), ScreenHeight()}; }
+    // The work area (the screen less the task bar and docked tool bars) of the monitor that holds
+    // the largest part of the rectangle, or of the nearest monitor when none holds any of it;
+    // without a window system, the whole primary screen.
+    virtual TRect WorkAreaOf(const TRect&) { return TRect{0, 0, ScreenWidth(), ScreenHeight()}; }
     // SHGetFolderPathW for a CSIDL number (current path, folder not created); false on failure.
     virtual bool GetSpecialFolder(int csidl, std::wstring& path) = 0;
     // Restores the application if it is minimised, brings it to the front and focuses the main

@@ -2,14 +2,13 @@
 // The functions the dialogs' window layer installs (src/dialogs/win32/DialogsWin.h), each replaced
 // for a scope.
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
+#include "dialogs/MessageDialog.h"
 #include "support/Scoped.h"
 
 namespace support {
 
 using ScopedMsgHtmlMeasurer = ScopedValue<THtmlHeightMeasurer, &SetMsgHtmlMeasurer>;
-using ScopedDesktopOrigin = ScopedValue<dialogs::TDesktopOrigin, &dialogs::SetDesktopOrigin>;
 using ScopedTextWidthMeasure = ScopedValue<dialogs::TTextWidthMeasure, &dialogs::SetTextWidthMeasure>;
 using ScopedMenuKeyPress = ScopedValue<TMenuKeyPress, &SetMenuKeyPress>;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "support/Journal.h"
 #include "support/Scoped.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // A platform that records every sound, debugger line and message box the program asks for,
-// answers boxes from a script, and gives a settable clock, host, screen, folders and version.
+// answers boxes from a script, and gives a settable clock, host, number format, screens, folders
+// and version.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -52,7 +54,10 @@ public:
     std::function<void()> whileMessageDlg;
     tk::LocalTime now{};
     std::wstring hostName = L"localhost";
+    tk::NumberFormat numberFormat;
     int screenWidth = 1920, screenHeight = 1080;
+    // The monitors' work areas; empty: one monitor whose work area is the whole screen.
+    std::vector<TRect> workAreas;
     std::map<int, std::wstring> specialFolders;  // CSIDL -> path; absent: the lookup fails
     std::wstring version = L"2016.12.26.351";
     std::optional<std::wstring> versionError;  // when set, ProductVersion raises Exception with it
@@ -85,8 +90,33 @@ public:
     }
     tk::LocalTime Now() override { return now; }
     std::wstring LocalHostName() override { return hostName; }
+    tk::NumberFormat UserNumberFormat() override { return numberFormat; }
     int ScreenWidth() override { return screenWidth; }
     int ScreenHeight() override { return screenHeight; }
+    // The work area sharing the most with the window, else the one nearest to it.
+    TRect WorkAreaOf(const TRect& window) override {
+        if (workAreas.empty()) return Platform::WorkAreaOf(window);
+        const auto gap = [](int lo, int hi, int areaLo, int areaHi) {
+            return std::max({0, areaLo - hi, lo - areaHi});
+        };
+        const auto overlap = [](int lo, int hi, int areaLo, int areaHi) {
+            return std::max(0, std::min(hi, areaHi) - std::max(lo, areaLo));
+        };
+        const TRect* best = &workAreas.front();
+        long long most = -1, nearest = -1;
+        for (const TRect& a : workAreas) {
+            const long long shared = 1LL * overlap(window.left, window.right, a.left, a.right) *
+                                     overlap(window.top, window.bottom, a.top, a.bottom);
+            const long long distance = std::max(gap(window.left, window.right, a.left, a.right),
+                                                gap(window.top, window.bottom, a.top, a.bottom));
+            if (shared > most || (shared == 0 && most == 0 && distance < nearest)) {
+                best = &a;
+                nearest = distance;
+            }
+            most = std::max(most, shared);
+        }
+        return *best;
+    }
     bool GetSpecialFolder(int csidl, std::wstring& path) override {
         specialFoldersAsked.push_back(csidl);
         auto it = specialFolders.find(csidl);

@@ -1,7 +1,7 @@
 #pragma once
 // The data module's program-wide variables, taken when a scope begins and put back when it ends,
 // so that what one test reads or sets cannot decide the outcome of the next one.
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 
 namespace support {
 

@@ -1,10 +1,10 @@
 #include "app/win32/Startup.h"
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
 #include "app/ProcessStart.h"
 #include "bridge/win32/ComAutomation.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
 #include "dialogs/win32/AwDialogs.h"
 #include "dialogs/win32/DialogsWin.h"
 #include "stellarium_process/win32/ProcessApiWin.h"

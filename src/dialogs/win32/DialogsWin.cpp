@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/win32/WinBinding.h"
 
 namespace {
@@ -46,17 +46,12 @@ int TextWidth(const std::wstring& text, const tk::TFont& font) {
     return size.cx;
 }
 
-TPoint DesktopOrigin() {
-    return TPoint{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)};
-}
-
 }  // namespace
 
 void InstallDialogsWindowLayer() {
     SetMsgHtmlMeasurer(
         [](const tk::HtmlView& view, int width) { return tk::win::HtmlViewDocumentHeight(view, width); });
     dialogs::SetFrameMeasure(&FrameMeasure);
-    dialogs::SetDesktopOrigin(&DesktopOrigin);
     dialogs::SetTextWidthMeasure(&TextWidth);
     SetMenuKeyPress(&PressF10);
 }

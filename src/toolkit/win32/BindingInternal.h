@@ -100,8 +100,10 @@ public:
     // access key there).
     virtual bool TakesText() const { return false; }
     virtual bool Focusable() const { return false; }
-    // Edits whose text is selected when the focus comes in by Tab.
+    // Edits whose text is selected when the focus comes in other than by a click (FocusEntered).
     virtual bool SelectsAllOnEntry() const { return false; }
+    // The mouse wheel turned over it comes to it, whichever window has the keyboard.
+    virtual bool TakesWheelUnderMouse() const { return false; }
     // A tab stop of its group (radio buttons: one per group).
     virtual bool IsStopIn(const Control& /*parent*/) const { return true; }
     // A caption's access letter leads here: a button, check box or radio button is clicked, a
@@ -191,6 +193,9 @@ void LayoutChildren(Control& parent);
 
 // ---- focus and keyboard (Keyboard.cpp) --------------------------------------------------------
 
+// The focus moved to a control by the program or the keyboard (not by a click): an edit that
+// selects its text on entry comes with the whole text selected.
+void FocusEntered(WinPeer& p);
 // Focus to the form's active control, or else its first tab stop.
 void FocusFirst(Form& f);
 void ClickButton(Button& b);

@@ -36,17 +36,22 @@ std::vector<WinPeer*> TabStops(Form& f) {
 
 }  // namespace
 
+void FocusEntered(WinPeer& p) {
+    SetFocus(p.hwnd);
+    if (p.SelectsAllOnEntry() && GetFocus() == p.hwnd) SendMessageW(p.hwnd, EM_SETSEL, 0, -1);
+}
+
 void FocusFirst(Form& f) {
     WinPeer* fp = PeerOf(f);
     if (!fp || !fp->hwnd) return;
     if (Control* a = f.ActiveControl()) {
         if (WinPeer* p = PeerOf(*a); p && p->hwnd && IsWindowVisible(p->hwnd) && IsWindowEnabled(p->hwnd)) {
-            SetFocus(p->hwnd);
+            FocusEntered(*p);
             return;
         }
     }
     auto stops = TabStops(f);
-    if (!stops.empty()) SetFocus(stops.front()->hwnd);
+    if (!stops.empty()) FocusEntered(*stops.front());
 }
 
 namespace {
@@ -73,12 +78,6 @@ void ClickButton(Button& b) {
 
 namespace {
 
-// Focus moved by the keyboard to a tab stop: an edit's text comes selected.
-void FocusStop(WinPeer& stop) {
-    SetFocus(stop.hwnd);
-    if (stop.SelectsAllOnEntry()) SendMessageW(stop.hwnd, EM_SETSEL, 0, -1);
-}
-
 // An access letter typed in a form, as the system's dialogs take it: the first control, from the
 // focused one on in tab order and round, whose caption marks the letter answers it. A button is
 // pressed, a check box or radio button clicked (as by the mouse); a label or group box gives the
@@ -99,7 +98,7 @@ bool PressAccessKey(Form& f, wchar_t key, HWND focus) {
         auto stops = TabStops(f);
         auto next = std::find_if(stops.begin(), stops.end(), [t](WinPeer* s) { return s->order > t->order; });
         if (next == stops.end()) next = stops.begin();
-        if (next != stops.end()) FocusStop(**next);
+        if (next != stops.end()) FocusEntered(**next);
         return true;
     }
     return false;
@@ -142,7 +141,7 @@ bool PreTranslate(const MSG& m) {
                 i = back ? n - 1 : 0;
             else
                 i = back ? (static_cast<size_t>(it - stops.begin()) + n - 1) % n : (static_cast<size_t>(it - stops.begin()) + 1) % n;
-            FocusStop(*stops[i]);
+            FocusEntered(*stops[i]);
             return true;
         }
         case VK_RETURN: {

@@ -1,4 +1,6 @@
 // The program's message loop and the loop that empties the queue for tests.
+#include <windowsx.h>
+
 #include "toolkit/win32/BindingInternal.h"
 #include "toolkit/win32/WinBinding.h"
 
@@ -7,6 +9,12 @@ namespace tk::win {
 namespace detail {
 
 void Dispatch(MSG& m) {
+    if (m.message == WM_MOUSEWHEEL) {
+        // Windows before 10 (and 10 with "scroll inactive windows" off) give the wheel to the
+        // window with the keyboard.
+        HWND under = WindowFromPoint(POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)});
+        if (WinPeer* p = PeerOf(under); p && p->TakesWheelUnderMouse()) m.hwnd = under;
+    }
     if (PreTranslate(m)) return;
     TranslateMessage(&m);
     DispatchMessageW(&m);

@@ -122,7 +122,7 @@ public:
             return;
         }
         WinPeer* p = PeerOf(*c);
-        if (p && p->hwnd && GetFocus() != p->hwnd) SetFocus(p->hwnd);
+        if (p && p->hwnd && GetFocus() != p->hwnd) FocusEntered(*p);
     }
 };
 

@@ -89,6 +89,24 @@ std::wstring WinPlatform::LocalHostName() {
     return result;
 }
 
+namespace {
+
+// The first character of a locale's setting; 0 when it is empty or cannot be read.
+wchar_t LocaleChar(LCTYPE what) {
+    wchar_t buf[8] = {};
+    return GetLocaleInfoW(LOCALE_USER_DEFAULT, what, buf, 8) > 0 ? buf[0] : L'\0';
+}
+
+}  // namespace
+
+NumberFormat WinPlatform::UserNumberFormat() {
+    NumberFormat f;
+    if (const wchar_t d = LocaleChar(LOCALE_SDECIMAL)) f.decimalSeparator = d;
+    f.thousandSeparator = LocaleChar(LOCALE_STHOUSAND);
+    if (f.thousandSeparator == f.decimalSeparator) f.thousandSeparator = L'\0';
+    return f;
+}
+
 int WinPlatform::ScreenWidth() {
     return GetSystemMetrics(SM_CXSCREEN);
 }
@@ -97,10 +115,16 @@ int WinPlatform::ScreenHeight() {
     return GetSystemMetrics(SM_CYSCREEN);
 }
 
-TRect WinPlatform::PrimaryWorkArea() {
-    RECT r{0, 0, ScreenWidth(), ScreenHeight()};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
-    return TRect{r.left, r.top, r.right, r.bottom};
+TRect WinPlatform::WorkAreaOf(const TRect& window) {
+    const RECT r{window.left, window.top, window.right, window.bottom};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    RECT work{0, 0, ScreenWidth(), ScreenHeight()};
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi))
+        work = mi.rcWork;
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return TRect{work.left, work.top, work.right, work.bottom};
 }
 
 bool WinPlatform::GetSpecialFolder(int csidl, std::wstring& path) {

@@ -13,9 +13,10 @@ public:
     int MessageDlg(const std::wstring& text, MsgDlgType type, unsigned buttons, unsigned defaultButton) override;
     LocalTime Now() override;
     std::wstring LocalHostName() override;
+    NumberFormat UserNumberFormat() override;
     int ScreenWidth() override;
     int ScreenHeight() override;
-    TRect PrimaryWorkArea() override;
+    TRect WorkAreaOf(const TRect& window) override;
     bool GetSpecialFolder(int csidl, std::wstring& path) override;
     void BringApplicationToFront() override;
     std::wstring ProductVersion() override;

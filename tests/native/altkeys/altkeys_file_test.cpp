@@ -1,5 +1,5 @@
-// The alternate-key code file: defaults written only where no file is, comments and unusable
-// codes dropped, an unreadable file reported and left alone.
+// The alternate-key code file: defaults written only where no file is, comments dropped, every
+// other line kept in its place, an unreadable file reported and left alone.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "support/FakeMsgDlg.h"
 #include "support/TempFolder.h"
@@ -25,6 +25,17 @@ std::vector<std::wstring> Lines(const TStringList& list) {
     std::vector<std::wstring> v;
     for (int i = 0; i < list.Count(); ++i) v.push_back(list.Strings(i));
     return v;
+}
+
+// A file as Notepad saves it "Unicode" (UTF-16, little-endian) or big-endian: byte-order mark, then
+// the code units.
+std::string Utf16File(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : text) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 const std::vector<std::wstring> kDefaultEntries = {L"Num Enter=Enter", L"+ key=+",   L"Zero key=0",
@@ -82,7 +93,9 @@ TEST_F(AltKeysFileTest, NoFolderOrNoNameGivesTheDefaultsWithoutAFile) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(AltKeysFileTest, EntriesKeepFileOrderWithoutCommentsAndUnusableCodes) {
+// The settings store the chosen entry by its position: every line that is not a comment keeps its
+// place, also one whose code the update will refuse.
+TEST_F(AltKeysFileTest, EveryLineButTheCommentsKeepsItsPlace) {
     struct Case {
         const char* line;
         bool kept;
@@ -92,16 +105,12 @@ TEST_F(AltKeysFileTest, EntriesKeepFileOrderWithoutCommentsAndUnusableCodes) {
         {"F10 key=F10", true},
         {"Pad 5=Num+5 :: a remark after the entry", false},  // "::" anywhere removes the whole line
         {"comment:: in the middle", false},
-        {"Hash=#", false},                                   // Stellarium cuts the value at "#"
-        {"Semicolon=Ctrl+;", false},                         // ... and at ";"
-        {"Blank in code=Shift+ F1", false},                  // and warns on a blank in a shortcut
-        {"Trailing blank=F11 ", false},
-        {"Tab=Shift+\tF1", false},
-        {"Blank # in description=F12", true},                // only the code matters
+        {"Hash=#", true},
+        {"Blank in code=Shift+ F1", true},
         {"Two=equals=sign", true},                           // the code is all after the first "="
-        {"Empty code=", false},                              // "Ctrl+1 " binds no second key
-        {"no equals sign", false},                           // nor does a line without a code
-        {"", false},                                         // or an empty line
+        {"Empty code=", true},
+        {"no equals sign", true},
+        {"", true},
         {"=Home", true},                                     // an entry with an empty description
         {"Unshifted ~=`", true},
     };
@@ -114,11 +123,24 @@ TEST_F(AltKeysFileTest, EntriesKeepFileOrderWithoutCommentsAndUnusableCodes) {
     Put(bytes);
     EXPECT_EQ(LoadAltKeyOptions(list_, file_), TAltKeysLoad::Read);
     EXPECT_EQ(Lines(list_), expected);
-    EXPECT_EQ(list_.Names(2), L"Two");
-    EXPECT_EQ(list_.ValueFromIndex(2), L"equals=sign");
-    EXPECT_EQ(list_.Names(3), L"");
-    EXPECT_EQ(list_.ValueFromIndex(3), L"Home");
+    EXPECT_EQ(list_.Names(3), L"Two");
+    EXPECT_EQ(list_.ValueFromIndex(3), L"equals=sign");
+    EXPECT_EQ(list_.Names(5), L"");
+    EXPECT_EQ(list_.ValueFromIndex(5), L"") << "a line without '=' has no code";
+    EXPECT_EQ(list_.Names(7), L"");
+    EXPECT_EQ(list_.ValueFromIndex(7), L"Home");
     EXPECT_EQ(Read(), bytes) << "a file that exists is never rewritten";
+
+    // The entry chosen is found by its place: the blank line has no code although "=Home" has an
+    // empty description too.
+    std::wstring code = L"stale";
+    ASSERT_TRUE(AltKeyCodeAt(&list_, 6, code));
+    EXPECT_EQ(code, L"");
+    ASSERT_TRUE(AltKeyCodeAt(&list_, 7, code));
+    EXPECT_EQ(code, L"Home");
+    EXPECT_FALSE(AltKeyCodeAt(&list_, 9, code)) << "past the end";
+    EXPECT_FALSE(AltKeyCodeAt(&list_, -1, code)) << "nothing chosen";
+    EXPECT_FALSE(AltKeyCodeAt(nullptr, 0, code));
 }
 
 TEST_F(AltKeysFileTest, LineBreaksAndEncodings) {
@@ -128,7 +150,7 @@ TEST_F(AltKeysFileTest, LineBreaksAndEncodings) {
     };
     const std::vector<Case> cases = {
         {"A=1\nB=2\rC=3\r\nD=4", {L"A=1", L"B=2", L"C=3", L"D=4"}},
-        {"A=1\r\n\r\nB=2\r\n", {L"A=1", L"B=2"}},
+        {"A=1\r\n\r\nB=2\r\n", {L"A=1", L"", L"B=2"}},
         {"", {}},
         {"\xEF\xBB\xBFPav\xC3\xA9=F7\r\n", {L"Pav\u00e9=F7"}},  // UTF-8 with its mark
         // An ANSI editor's file is in the ANSI code page (Windows-1252 in the native build), line
@@ -136,6 +158,10 @@ TEST_F(AltKeysFileTest, LineBreaksAndEncodings) {
         {"Pav\xE9=F7\r\n", {L"Pav\u00e9=F7"}},
         {"Euro sign=\x80\r\nDon\x92t=F8\r\n", {L"Euro sign=\u20ac", L"Don\u2019t=F8"}},
         {"Pav\xC3\xA9=F7\r\nPav\xE9=F8\r\n\xC3\xA9=F9", {L"Pav\u00e9=F7", L"Pav\u00e9=F8", L"\u00e9=F9"}},
+        // UTF-16 with its byte-order mark, as the settings file is read.
+        {Utf16File(u":: mine\r\nPav\u00e9=F7\r\n\r\nEuro=\u20ac\r\nStar \U0001F31F=F9\r\n", false),
+         {L"Pav\u00e9=F7", L"", L"Euro=\u20ac", L"Star \U0001F31F=F9"}},
+        {Utf16File(u"Num Enter=Enter\nPav\u00e9=F7", true), {L"Num Enter=Enter", L"Pav\u00e9=F7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

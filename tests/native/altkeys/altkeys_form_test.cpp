@@ -109,6 +109,67 @@ TEST_F(AltKeysFormTest, FirstShowWithSettingsSelectsTheStoredEntryAndTheStoredMo
     EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible());
 }
 
+// The settings store the chosen entries by position, so every line of a hand-edited code file
+// that is not a comment keeps its place, a blank one too; an entry that cannot be written is
+// refused by the update, and nothing else is written in its stead.
+TEST_F(AltKeysFormTest, StoredPositionsSurviveBlankLinesAndEntriesWithoutACode) {
+    ASSERT_TRUE(tk::fs::WriteFileReplace(CodeFile(), ":: my keys\r\nNum Enter=Enter\r\n\r\nNo code=\r\n"
+                                                     "F8 key=F8\r\n\r\n=Home\r\nF9 key=F9\r\n"));
+    const std::wstring stellariumIni = Utf8ToWide(root_) + L"\\Stellarium\\Config.ini";
+    ASSERT_TRUE(tk::fs::WriteFileReplace(Utf8ToWide(root_) + L"\\Stellarium\\Corvane.INI",
+                                         "[Stellarium Ports and Keys]\r\nAlt_Keys_Managed_By_Stellarium=0\r\n"
+                                         "SlewAltKey_Index=6\r\nSyncAltKey_Index=1\r\nCancelAltKey_Index=7\r\n"));
+    TformMain& f = Make();
+    f.FormShow();
+
+    EXPECT_EQ(f.cmbSlewAltKey.Items(),
+              (std::vector<std::wstring>{L"Num Enter", L"", L"No code", L"F8 key", L"", L"", L"F9 key"}));
+    EXPECT_EQ(f.cmbSlewAltKey.Text(), L"F9 key");
+    EXPECT_EQ(f.cmbSyncAltKey.ItemIndex(), 1) << "the blank line";
+    EXPECT_EQ(f.cmbCancelAltKey.ItemIndex(), -1) << "a stored position past the end selects nothing";
+
+    std::string before;
+    ASSERT_TRUE(tk::fs::ReadFileBytes(stellariumIni, before));
+    struct Case {
+        const char* what;
+        tk::ComboBox& list;
+        int index;  // -1: as the settings left it
+        tk::CheckBox& use;
+        const wchar_t* reason;
+    } cases[] = {
+        {"blank line", f.cmbSyncAltKey, -1, f.cbUseSyncAltKey,
+         L"The alternate Sync key chosen has no key code in AlternateKeysCodes.txt."},
+        {"entry without a code", f.cmbSyncAltKey, 2, f.cbUseSyncAltKey,
+         L"The alternate Sync key chosen has no key code in AlternateKeysCodes.txt."},
+        {"blank line before an entry without a description", f.cmbSyncAltKey, 4, f.cbUseSyncAltKey,
+         L"The alternate Sync key chosen has no key code in AlternateKeysCodes.txt."},
+        {"position past the end", f.cmbCancelAltKey, -1, f.cbUseCancelAltKey, L"No alternate Cancel key is selected."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.index >= 0) c.list.SetItemIndex(c.index);
+        messages.shown.clear();
+        c.use.SetChecked(true);
+        EXPECT_FALSE(f.WriteStellariumConfigSettingsToIniNew(stellariumIni));
+        std::string after;
+        ASSERT_TRUE(tk::fs::ReadFileBytes(stellariumIni, after));
+        EXPECT_EQ(after, before);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].msg.find(c.reason), std::wstring::npos) << WideToUtf8(messages.shown[0].msg);
+        c.use.SetChecked(false);
+    }
+
+    // The entries keep their codes by place: the slew key writes F9, the one without a description Home.
+    f.cbUseSlewAltKey.SetChecked(true);
+    f.cmbSyncAltKey.SetItemIndex(5);
+    f.cbUseSyncAltKey.SetChecked(true);
+    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(stellariumIni));
+    std::string written;
+    ASSERT_TRUE(tk::fs::ReadFileBytes(stellariumIni, written));
+    EXPECT_NE(written.find("actionMove_Telescope_To_Selection_1=Ctrl+1 F9\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("actionMove_Telescope_To_Selection_3=Ctrl+3 Home\r\n"), std::string::npos) << written;
+}
+
 TEST_F(AltKeysFormTest, ManagedByStellariumTwiceUnchecksEveryTimeAndLaysOutOnce) {
     TformMain& f = Make();
     f.Initialize();

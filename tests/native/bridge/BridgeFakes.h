@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
 #include "bridge/Ascom.h"
 #include "bridge/Automation.h"
+#include "common/Datamodule.h"
 #include "stellarium_process/ProcessApi.h"
 #include "support/FakeAutomation.h"
 #include "support/FakeMsgDlg.h"

@@ -1,5 +1,7 @@
 // The confirmed close and the forced shut-down with a scripted mount and message dialog.
 #include "BridgeFakes.h"
+#include "support/TempFolder.h"
+#include "toolkit/FileSys.h"
 
 namespace bridge_test {
 namespace {
@@ -103,6 +105,28 @@ TEST_F(ShutdownTest, ManualWithoutTheGuideSaysSo) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, L"Manual Error");
     EXPECT_EQ(messages.shown[0].width, 320);
+}
+
+// The shell's answer decides: a program started for the guide says nothing more; a guide the shell
+// cannot open (no program for PDF files, 31) is reported with the place where it is.
+TEST_F(ShutdownTest, ManualThatTheShellCannotOpenSaysWhereTheGuideIs) {
+    support::TempFolder folder("corvane-manual");
+    const std::wstring guide = folder.Path() + L"/corvane_user_guide.pdf";
+    ASSERT_TRUE(tk::fs::WriteFileReplace(guide, "%PDF-1.4"));
+    platform.programFolder = folder.Path() + L"/";
+    for (std::intptr_t result : {42, 33, 32, 31, 2, 0}) {
+        SCOPED_TRACE(result);
+        processes.shellResult = result;
+        messages.shown.clear();
+        f().menuManualClick();
+        if (result > 32) {
+            EXPECT_TRUE(messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].caption, L"Manual Error");
+        EXPECT_NE(messages.shown[0].msg.find(L"<b>" + guide + L"</b>"), std::wstring::npos) << messages.shown[0].msg;
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
-#include "app/MainHooks.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
 #include "native/mainform/MainFormFixture.h"
 #include "support/FakePlatform.h"
 #include "support/TempFolder.h"

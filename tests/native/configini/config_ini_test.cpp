@@ -103,6 +103,7 @@ TEST_F(ConfigIniTest, MissingFolderOrFileIsReportedAndEndsTheProgram) {
         if (c.file) continue;
         EXPECT_EQ(messages.shown[0].caption, L"Config.ini path error");
         EXPECT_EQ(messages.shown[0].width, 400);
+        EXPECT_FALSE(messages.shown[0].useTimer) << c.name << ": the program ends after it, so it waits for OK";
         EXPECT_EQ(messages.shown[0].msg,
                   c.folder ? L"<Font Color=Black><br>Cannot find Stellarium file: " + roaming +
                                  L"\\Stellarium\\config.ini<br><br> This is usually the case until you run and stop "
@@ -289,6 +290,8 @@ TEST_F(ConfigIniTest, WriterFailureChangesNothing) {
         {"alternate code with a blank", [](TformMain& f) { f.cmbSlewAltKey.SetItemIndex(3); },
          L"The alternate Slew key code \"Num 0\" holds a blank, \"#\" or \";\", which Stellarium cannot read in "
          L"a shortcut."},
+        {"alternate entry without a code", [](TformMain& f) { f.cmbSlewAltKey.SetItemIndex(4); },
+         L"The alternate Slew key chosen has no key code in AlternateKeysCodes.txt."},
         {"no alternate key selected", [](TformMain& f) { f.cmbSyncAltKey.SetItemIndex(-1); },
          L"No alternate Sync key is selected."},
         {"primary key not a digit", [](TformMain& f) { f.cmbCancelPrimaryKey.SetText(L"x"); },
@@ -302,7 +305,7 @@ TEST_F(ConfigIniTest, WriterFailureChangesNothing) {
     for (const auto& c : cases) {
         std::filesystem::remove(root_ + "/config.ini");
         tk::fs::SetBeforeReplaceHook(nullptr);
-        TformMain& f = MakeWindow({L"Num Enter=Enter", L"Hash=Shift+#", L"Semicolon=;", L"Num 0=Num 0"});
+        TformMain& f = MakeWindow({L"Num Enter=Enter", L"Hash=Shift+#", L"Semicolon=;", L"Num 0=Num 0", L"No code="});
         Put(kStellariumConfig);
         c.arrange(f);
         EXPECT_FALSE(f.WriteStellariumConfigSettingsToIniNew(configFile)) << c.name;

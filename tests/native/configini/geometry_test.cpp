@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ConfigIniFixture.h"
-#include "stellarium_process/frm_SetupCustomStellariumWindow.h"
+#include "stellarium_process/StellariumWindowDialog.h"
 #include "support/FakeFormRunner.h"
 #include "toolkit/Html.h"
 

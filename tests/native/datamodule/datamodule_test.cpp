@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
-#include "app/Utils.h"
+#include "common/Datamodule.h"
+#include "common/Utils.h"
 #include "support/FakePlatform.h"
 #include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DiagnosticFixture.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigIniCheck.h"
 #include "stellarium_config/DiagnosticReport.h"
 

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlGetInput.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "support/DialogsLayer.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
+#include "support/FakePlatform.h"
 
 namespace {
 
@@ -136,6 +137,49 @@ TEST_F(GetInputTest, IntegerBoundsAreInclusiveAndCancelStillWritesTheValue) {
     EXPECT_EQ(messages.shown.back().msg, L"<font color=red>Value must be between 3 and 100 inclusive.</font>");
 }
 
+TEST_F(GetInputTest, WithACommaDecimalTheRealDialogReadsShowsAndReportsNumbersThatWay) {
+    layer.platform.numberFormat = tk::NumberFormat{L',', L'.'};
+    const struct {
+        const wchar_t* typed;
+        bool accepted;
+        double result;
+    } cases[] = {
+        {L"0,5", true, 0.5}, {L"1,25", true, 1.3}, {L"2", true, 2.0}, {L"2,06", false, 0},
+        // The point is the thousands separator there: "0.5" is no number.
+        {L"0.5", false, 0},  {L"1.5", false, 0},
+    };
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        long double result = -1;
+        EXPECT_EQ(AskReal({c.typed}, result), c.accepted ? 1 : 2) << c.typed;
+        if (c.accepted) {
+            EXPECT_DOUBLE_EQ(static_cast<double>(result), c.result) << c.typed;
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.typed;
+            EXPECT_EQ(messages.shown[0].msg, L"<font color=red>Value must be between 0,5 and 2 inclusive.</font>");
+        }
+    }
+    // The value shown at the opening is written that way, and read back as it is shown.
+    std::wstring shown;
+    layer.runner.action = [&](tk::Form& f) {
+        auto& d = static_cast<TfrmJlGetInput&>(f);
+        shown = d.realResponse.Text();
+        d.btnOK.Click();
+    };
+    long double result = 0;
+    EXPECT_EQ(JlGetExtended(L"p", L"c", 0.5L, 1.5L, 2.0L, result, 1, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(shown, L"1,5");
+    EXPECT_DOUBLE_EQ(static_cast<double>(result), 1.5);
+
+    // Typed: the locale's two separators pass the entry's filter, other marks do not.
+    TfrmJlGetInput d;
+    for (wchar_t key : {L',', L'.', L'7'}) EXPECT_TRUE(d.realResponseKeyPress(key)) << int(key);
+    layer.platform.numberFormat = tk::NumberFormat{L',', L' '};
+    for (wchar_t key : {L',', L' '}) EXPECT_TRUE(d.realResponseKeyPress(key)) << int(key);
+    wchar_t point = L'.';
+    EXPECT_FALSE(d.realResponseKeyPress(point));
+}
+
 TEST_F(GetInputTest, IntegerEntryTakesDigitsAndBackspaceOnlyButNeverHoldsBackEnterOrEsc) {
     TfrmJlGetInput d;
     for (wchar_t key : {L'0', L'9', L'\b', L'\r', wchar_t(27)}) EXPECT_TRUE(d.intResponseKeyPress(key)) << int(key);
@@ -185,6 +229,41 @@ TEST(GetInputText, ARealEntrysCommaIsOnlyAThousandsSeparator) {
     long double v = 0;
     EXPECT_TRUE(ParseRealEntry(FormatRealEntry(1234567.25L), v));
     EXPECT_DOUBLE_EQ(static_cast<double>(v), 1234567.25);
+}
+
+TEST(GetInputText, NumbersAreReadAndWrittenWithTheUsersSeparators) {
+    support::FakePlatform platform;
+    support::ScopedPlatform use(platform);
+    const struct {
+        tk::NumberFormat format;
+        const wchar_t* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {{L',', L'.'}, L"0,5", true, 0.5},       {{L',', L'.'}, L"1.000", true, 1000},
+        {{L',', L'.'}, L"1.234,5", true, 1234.5}, {{L',', L'.'}, L" 12.345.678 ", true, 12345678},
+        {{L',', L'.'}, L"-2,25", true, -2.25},    {{L',', L'.'}, L"1.5", false, 0},
+        {{L',', L'.'}, L"1,234.5", false, 0},     {{L',', L'.'}, L"1,2,3", false, 0},
+        {{L',', L' '}, L"1 000,5", true, 1000.5}, {{L',', L' '}, L"1.5", false, 0},
+        {{L',', 0}, L"1000,5", true, 1000.5},     {{L',', 0}, L"1.000", false, 0},
+        {{L'.', L'\''}, L"1'000.5", true, 1000.5}, {{L'.', L','}, L"1,000.5", true, 1000.5},
+    };
+    for (const auto& c : cases) {
+        platform.numberFormat = c.format;
+        long double v = -1;
+        EXPECT_EQ(ParseRealEntry(c.text, v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(static_cast<double>(v), c.value) << c.text;
+        }
+    }
+
+    platform.numberFormat = {L',', L'.'};
+    EXPECT_EQ(FormatRealEntry(1234567.25L), L"1.234.567,25");
+    EXPECT_EQ(FormatRealEntry(0.5L), L"0,5");
+    EXPECT_EQ(GeneralNumberText(0.5), L"0,5");
+    EXPECT_EQ(GeneralNumberText(2), L"2");
+    platform.numberFormat = {L',', 0};
+    EXPECT_EQ(FormatRealEntry(1234567.25L), L"1234567,25");
 }
 
 }  // namespace

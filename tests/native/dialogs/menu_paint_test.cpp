@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
 #include "support/FakeFormRunner.h"
 #include "support/DialogsLayer.h"
 #include "support/RecordingCanvas.h"

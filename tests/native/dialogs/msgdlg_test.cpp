@@ -2,10 +2,11 @@
 
 #include <climits>
 #include <map>
+#include <vector>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "support/DialogsLayer.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
@@ -117,37 +118,44 @@ TEST_F(MsgDlg, LayoutOfRowMessageAndWindow) {
     }
 }
 
-TPoint gDesktop;
-
-TEST_F(MsgDlg, CentredOverMainFormOrScreenNeverOffTheDesktopsTopLeft) {
+// Centred over the main window (over the screen without one), then moved as little as needed to
+// lie wholly inside the work area of the monitor holding most of the main window.
+TEST_F(MsgDlg, CentredOverTheMainWindowAndWhollyInsideItsMonitorsWorkArea) {
     tk::Form main(L"main");
+    const std::vector<TRect> one = {{0, 0, 1920, 1040}};  // a task bar of 40 pixels at the bottom
+    // With a monitor left of and above the primary one and one right of it.
+    const std::vector<TRect> three = {one[0], {-1920, -300, 0, 780}, {1920, 0, 3840, 1080}};
     struct Case {
+        const char* name;
+        const std::vector<TRect>& monitors;
         bool hasMain;
-        int mainLeft, mainTop, mainWidth, mainHeight;
-        TPoint desktop;  // (0, 0) or the corner of a monitor left of and above the primary one
+        TRect main;
+        int width;
         int left, top;
     };
-    // Dialog: 500 x 150 (20 + 40 + 15 + 75).
+    // Dialogs 150 high (20 + 40 + 15 + 75).
     const Case cases[] = {
-        {true, 100, 50, 550, 670, {}, 125, 310},
-        {true, 100, 50, 551, 671, {}, 125, 310},  // halves drop the fraction
-        {false, 0, 0, 0, 0, {}, 710, 465},
-        {true, -300, -200, 300, 100, {}, 0, 0},
-        {true, 2000, 900, 550, 670, {}, 2025, 1160},  // not pulled back onto the screen
-        // Over a main window on a monitor left of the primary one the dialog stays on that monitor.
-        {true, -1500, -100, 550, 670, {-1920, -300}, -1475, 160},
-        {true, -2000, -700, 300, 100, {-1920, -300}, -1920, -300},
+        {"centred", one, true, {100, 50, 650, 720}, 500, 125, 310},
+        {"halves drop the fraction", one, true, {100, 50, 651, 721}, 500, 125, 310},
+        {"no main window", one, false, {}, 500, 710, 465},
+        {"past the top left", one, true, {-300, -200, 0, -100}, 500, 0, 0},
+        {"past the bottom right", one, true, {2000, 900, 2550, 1570}, 500, 1420, 890},
+        // The reduced strip in the upper right corner: a 600-pixel message keeps its close box.
+        {"from the strip", one, true, {1390, 0, 1910, 40}, 600, 1320, 0},
+        {"on the monitor left of it", three, true, {-1500, -100, -950, 570}, 500, -1475, 160},
+        {"past that monitor's corner", three, true, {-2000, -700, -1700, -600}, 500, -1920, -300},
+        {"mostly on the right monitor", three, true, {1800, 100, 2350, 770}, 500, 1920, 360},
     };
-    const support::ScopedDesktopOrigin origin{[] { return gDesktop; }};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mainLeft << "," << c.mainTop);
-        gDesktop = c.desktop;
-        main.SetBounds(c.mainLeft, c.mainTop, c.mainWidth, c.mainHeight);
+        SCOPED_TRACE(c.name);
+        layer.platform.workAreas = c.monitors;
+        main.SetBounds(c.main.left, c.main.top, c.main.width(), c.main.height());
         tk::Application::Instance().SetMainForm(c.hasMain ? &main : nullptr);
-        Show(dlBUTTON_YES | dlBUTTON_NO, 500, 2, CloseBox);
+        Show(dlBUTTON_YES | dlBUTTON_NO, c.width, 2, CloseBox);
         EXPECT_EQ(seen.left, c.left);
         EXPECT_EQ(seen.top, c.top);
     }
+    tk::Application::Instance().SetMainForm(nullptr);
 }
 
 TEST_F(MsgDlg, TimeOutRules) {

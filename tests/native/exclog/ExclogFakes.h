@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/ExceptionLog.h"
+#include "common/Datamodule.h"
 #include "toolkit/FileSys.h"
 #include "support/FakePlatform.h"
 #include "support/Scoped.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
 #include "bridge/Ascom.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
+#include "dialogs/MessageDialog.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
 #include "support/FakeSocketEngine.h"

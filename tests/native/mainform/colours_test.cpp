@@ -1,6 +1,6 @@
 // Colour schemes, the contrast colour, the message font tag and the text weight.
 #include "MainFormFixture.h"
-#include "app/Utils.h"
+#include "app/Main.h"
 #include "toolkit/Exceptions.h"
 
 namespace mainform_test {
@@ -22,11 +22,44 @@ TEST(InvertColor, WhiteUpToASumOf384ThenBlack) {
     EXPECT_THROW(InvertColor(-1), ERangeError);
 }
 
-TEST(SetHTMLFontColourStr, OnlyBlackAndPureRedHaveTagsOfTheirOwn) {
-    EXPECT_EQ(SetHTMLFontColourStr(0), L"<font color=black>");
-    EXPECT_EQ(SetHTMLFontColourStr(255), L"<font color=red>");
-    for (TColor c : {clWhite, clBlue, 1, 254, clWindowText})
-        EXPECT_EQ(SetHTMLFontColourStr(c), L"<font color=white>") << std::hex << c;
+// The tag names black, red and white as before and any other colour by its value; a colour too
+// close to the message's background to be read gives way to the background's contrast colour.
+TEST(SetHTMLFontColourStr, ReadableOnTheMessagesBackground) {
+    struct Case {
+        TColor font, background;
+        std::wstring tag;
+    };
+    const std::vector<Case> cases = {
+        {clBlack, clWhite, L"<font color=black>"},
+        {clRed, clBlack, L"<font color=red>"},
+        {clWhite, 1, L"<font color=white>"},
+        {clBlue, clWhite, L"<font color=#0000FF>"},      // the value as #RRGGBB
+        {0x00FF00, clBlack, L"<font color=#00FF00>"},
+        {0x123456, clWhite, L"<font color=#563412>"},
+        {clWhite, clWhite, L"<font color=black>"},       // too close: the contrast of the background
+        {0xF0F0F0, clWhite, L"<font color=black>"},
+        {clBlack, clBlack, L"<font color=white>"},
+        {0x202020, 1, L"<font color=white>"},
+        {clRed, clBlue, L"<font color=white>"},          // as bright as each other
+        {clWindowText, 1, L"<font color=white>"},        // a system colour shows white, as ever
+        {clWindowText, clWhite, L"<font color=black>"},
+        {clBlue, clBtnFace, L"<font color=#0000FF>"},    // a system background is not compared
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetHTMLFontColourStr(c.font, c.background), c.tag) << std::hex << c.font << " on " << c.background;
+}
+
+// A custom scheme of blue text on white: the messages show the text in blue, not white on white.
+TEST_F(MainFormTest, MessagesOfACustomSchemeAreReadable) {
+    TformMain& f = Make();
+    Globals.uCustomPanelColour = clWhite;
+    Globals.uCustomBackgroundColour = clWhite;
+    Globals.uCustomFontColour = clBlue;
+    f.mnuUseCustomColoursClick();
+    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=#0000FF>");
+    Globals.uCustomFontColour = 0xF8F8F8;
+    f.mnuUseCustomColoursClick();
+    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=black>");
 }
 
 // Counts the repaints asked of the whole menu (not of single items).
@@ -144,7 +177,7 @@ TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed)
     EXPECT_EQ(Globals.uCurrentBackgroundColour, 1) << "the menu keeps the default background";
     EXPECT_EQ(f.Color(), 0x22) << "the window shows the custom background";
     EXPECT_EQ(f.Font().color, clBlue);
-    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=white>") << "pure blue is not one of the tagged colours";
+    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=#0000FF>") << "on the default background the messages show it";
     EXPECT_TRUE(f.mnuUseDefaultColours.Checked());
     EXPECT_FALSE(f.mnuUseCustomColours.Checked());
 

@@ -101,6 +101,7 @@ TEST_F(FirstShowTest, AFirstStartShowsTheConditionsAndSwitchesStellariumsPluginO
     EXPECT_NE(Read(WideToUtf8(sCONFIG_FILENAME)).find("TelescopeControl= true"), std::string::npos)
         << Read(WideToUtf8(sCONFIG_FILENAME));
     EXPECT_EQ(messages.shown.at(0).caption, L"Restart Stellarium required");
+    EXPECT_TRUE(messages.shown.at(0).useTimer) << "the program goes on: the message closes by itself";
     EXPECT_NE(Read(WideToUtf8(sCONFIG_FILENAME)).find("Bogot\xC3\xA1"), std::string::npos) << "the rest of the file is kept";
     EXPECT_TRUE(f.Panel2.Visible()) << "the conditions view";
     EXPECT_FALSE(f.Panel1.Visible());

@@ -1,6 +1,6 @@
 // The Options menu's number commands and switches, with the input dialog run headless.
 #include "MainFormFixture.h"
-#include "dialogs/uJlGetInput.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "support/FakeFormRunner.h"
 
 namespace mainform_test {

@@ -1,5 +1,6 @@
 // The reduced window: title-bar clicks, corner places, options and size limits.
 #include "MainFormFixture.h"
+#include "app/ReducedWindow.h"
 
 namespace mainform_test {
 namespace {
@@ -107,24 +108,25 @@ TEST_F(ReducedWindowTest, TheRestoredWindowIsKeptOnTheScreen) {
     }
 }
 
-TEST(KeepInside, MovesAWindowOntoTheAreaAsLittleAsNeeded) {
-    const TRect area{0, 0, 1920, 1040};
-    struct Case {
-        TRect window;
-        int left, top;
-    };
-    const std::vector<Case> cases = {
-        {{300, 200, 900, 900}, 300, 200},       // inside: stays
-        {{1390, 0, 1990, 700}, 1320, 0},        // beyond the right edge
-        {{0, 1000, 600, 1700}, 0, 340},         // beyond the bottom edge
-        {{-50, -20, 550, 680}, 0, 0},           // beyond the left and top edges
-        {{100, 100, 2100, 1200}, 0, 0},         // larger than the area: its corner
-    };
-    for (const Case& c : cases) {
-        const TPoint p = KeepInside(c.window, area);
-        EXPECT_EQ(p.x, c.left) << c.window.left << "," << c.window.top;
-        EXPECT_EQ(p.y, c.top) << c.window.left << "," << c.window.top;
-    }
+// On a second monitor the restored window stays there, kept inside that monitor's work area.
+TEST_F(ReducedWindowTest, TheRestoredWindowStaysOnItsOwnMonitor) {
+    platform.workAreas = {{0, 0, 1920, 1040}, {1920, 0, 3840, 1080}};
+    TformMain& f = MakeFull();
+    f.SetBounds(2500, 200, 600, 700);
+    f.mnuUpperRightClick();
+    f.WMNCLBUTTONDOWN(kCaption);
+    f.WMNCLBUTTONDOWN(kCaption);
+    EXPECT_EQ(f.Left(), 2500) << "restored where it was";
+    EXPECT_EQ(f.Top(), 200);
+
+    // The strip dragged to the right monitor's edge: the full window comes back inside it.
+    f.WMNCLBUTTONDOWN(kCaption);
+    f.SetBounds(3300, 10, 520, 40);
+    f.WMExitSizeMove();
+    f.WMNCLBUTTONDOWN(kCaption);
+    EXPECT_EQ(f.Left(), 3840 - 600);
+    EXPECT_EQ(f.Top(), 10);
+    EXPECT_EQ(Globals.uFormLeft, 3840 - 600);
 }
 
 TEST_F(ReducedWindowTest, PressesThatDoNotReduce) {

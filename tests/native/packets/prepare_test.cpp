@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
 #include "bridge/Ascom.h"
 #include "bridge/Automation.h"
 #include "bridge/MainPackets.h"
 #include "bridge/Packets.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
 #include "support/FakeAutomation.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"

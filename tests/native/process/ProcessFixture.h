@@ -3,7 +3,7 @@
 // the driver-window search, with the recording platform and message dialog.
 #include <gtest/gtest.h>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "stellarium_process/ProcessApi.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"

@@ -8,9 +8,9 @@
 
 #include "ProcessFixture.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
+#include "common/MainHooks.h"
+#include "stellarium_process/CommandLineDialog.h"
 #include "stellarium_process/ProcessRules.h"
-#include "stellarium_process/dlg_GetStellariumCmdLine.h"
 #include "support/FakeFormRunner.h"
 #include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"

@@ -7,8 +7,8 @@
 #include "app/Main.h"
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/MainProcess.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "stellarium_process/Utility.h"
-#include "stellarium_process/uCloseProcess.h"
 
 namespace process_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ProcessFixture.h"
 #include "app/Main.h"
-#include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
+#include "stellarium_process/DriverWindowDialog.h"
 #include "support/FakeFormRunner.h"
 
 namespace process_test {

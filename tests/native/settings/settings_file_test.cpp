@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/ExceptionLog.h"
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 #include "native/mainform/MainFormFixture.h"
 #include "support/FakeProcessApi.h"
 #include "toolkit/FileSys.h"

@@ -1,7 +1,7 @@
 // Text settings as the settings file stores them and reads them back.
 #include <gtest/gtest.h>
 
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 #include "toolkit/IniFile.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FileSys.h"
@@ -27,6 +27,13 @@ inline std::string FixtureBytes(const std::string& name) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// A telescopes.json whose member "mine" holds arrays nested inside one another, so that `levels`
+// objects and arrays (the top object included) lie one inside the next.
+inline std::string NestedTelescopesJson(int levels) {
+    return "{\"mine\": " + std::string(static_cast<size_t>(levels - 1), '[') +
+           std::string(static_cast<size_t>(levels - 1), ']') + "}\n";
 }
 
 class StellariumFolder : public support::TempFolder {

@@ -149,12 +149,18 @@ TEST_F(TelescopesUpdate, NoPluginVersionStopsBeforeAnythingIsWritten) {
 TEST_F(TelescopesUpdate, UnreadableOrInvalidFileStopsTheUpdateWithTheFileNamedAndNothingWritten) {
     dir.PutPluginFile("device_models.json", FixtureBytes("device_models.json"));
     const std::wstring file = dir.PluginPath("telescopes.json");
-    for (const char* text : {"", "{\"1\": {\"name\": \"mine\"}", "{'1': {'name': 'mine'}}", "[{\"name\": \"mine\"}]"}) {
+    // Nested tens of thousands of levels deep: a file whose write once crashed the program.
+    for (const std::string& text : {telescopes_test::NestedTelescopesJson(60000),
+                                    telescopes_test::NestedTelescopesJson(kMaxJsonNesting + 1), std::string(),
+                                    std::string("{\"1\": {\"name\": \"mine\"}"),
+                                    std::string("{'1': {'name': 'mine'}}"), std::string("[{\"name\": \"mine\"}]")}) {
+        SCOPED_TRACE(text.substr(0, 40));
         dir.PutPluginFile("telescopes.json", text);
         messages.shown.clear();
-        EXPECT_FALSE(Update(false)) << text;
-        ASSERT_EQ(messages.shown.size(), 1u) << text;
+        EXPECT_FALSE(Update(false));
+        ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_NE(messages.shown[0].msg.find(file), std::wstring::npos);
+        EXPECT_NE(messages.shown[0].msg.find(L"does not hold valid JSON settings"), std::wstring::npos);
         EXPECT_FALSE(messages.shown[0].useTimer);
         EXPECT_EQ(dir.PluginFile("telescopes.json"), text);
         EXPECT_EQ(dir.PluginDirEntries(), (std::vector<std::string>{"device_models.json", "telescopes.json"}));
@@ -167,6 +173,16 @@ TEST_F(TelescopesUpdate, UnreadableOrInvalidFileStopsTheUpdateWithTheFileNamedAn
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].msg.find(L"cannot read"), std::wstring::npos);
     EXPECT_NE(messages.shown[0].msg.find(file), std::wstring::npos);
+}
+
+TEST_F(TelescopesUpdate, AFileNestedToTheLimitIsKeptAsItWas) {
+    dir.PutPluginFile("device_models.json", FixtureBytes("device_models.json"));
+    const std::string text = telescopes_test::NestedTelescopesJson(kMaxJsonNesting);
+    dir.PutPluginFile("telescopes.json", text);
+    OnlySlew();
+    ASSERT_TRUE(Update(false));
+    EXPECT_EQ(Written()["mine"], json::parse(text)["mine"]);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(TelescopesUpdate, AMissingFileStartsEmpty) {

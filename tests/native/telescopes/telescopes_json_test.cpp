@@ -103,10 +103,14 @@ TEST(JsonReading, StrictAndTellsMissingFromUnreadable) {
     EXPECT_EQ(LoadJsonObject(dir.PluginPath("telescopes.json"), value), TJsonLoad::Missing);
 
     struct Case {
-        const char* text;
+        std::string text;
         TJsonLoad result;
     } cases[] = {
         {"{}", TJsonLoad::Loaded},
+        {telescopes_test::NestedTelescopesJson(kMaxJsonNesting), TJsonLoad::Loaded},
+        {telescopes_test::NestedTelescopesJson(kMaxJsonNesting + 1), TJsonLoad::TooDeep},
+        {"[" + telescopes_test::NestedTelescopesJson(kMaxJsonNesting) + "]", TJsonLoad::TooDeep},
+        {telescopes_test::NestedTelescopesJson(60000), TJsonLoad::TooDeep},
         {"\xEF\xBB\xBF{\"version\": \"0.4.1\"}", TJsonLoad::Loaded},
         {"", TJsonLoad::NotJson},
         {"{\"1\": {\"name\": \"x\"}", TJsonLoad::NotJson},  // cut short
@@ -118,7 +122,7 @@ TEST(JsonReading, StrictAndTellsMissingFromUnreadable) {
     };
     for (const Case& c : cases) {
         dir.PutPluginFile("telescopes.json", c.text);
-        EXPECT_EQ(LoadJsonObject(dir.PluginPath("telescopes.json"), value), c.result) << c.text;
+        EXPECT_EQ(LoadJsonObject(dir.PluginPath("telescopes.json"), value), c.result) << c.text.substr(0, 80);
     }
 
     std::filesystem::remove(dir.PluginDir() + "/telescopes.json");

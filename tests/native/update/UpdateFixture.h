@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/MainHooks.h"
+#include "common/Datamodule.h"
+#include "common/MainHooks.h"
 #include "native/diagnostic/DiagnosticFixture.h"
 #include "native/mainform/MainFormFixture.h"
 #include "stellarium_config/MainTelescopes.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/ExceptionLog.h"
 #include "app/win32/ExceptionTracking.h"
+#include "common/Datamodule.h"
 #include "support/TempFolder.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Form.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/Utils.h"
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
+#include "common/Datamodule.h"
+#include "common/Utils.h"
 #include "stellarium_config/AlternateKeys.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"

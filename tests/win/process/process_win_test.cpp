@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
-#include "app/Utils.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "common/Utils.h"
+#include "dialogs/MessageDialog.h"
+#include "stellarium_process/ProcessRules.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "stellarium_process/Utility.h"
-#include "stellarium_process/uCloseProcess.h"
 #include "stellarium_process/win32/ProcessApiWin.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
@@ -145,18 +146,11 @@ TEST(DefaultStellariumCmdLineWin, FindsStellariumInTheProgramFilesFolderOfThisSy
     RemoveDirectoryW(folder.c_str());
 }
 
-// "Manual..." finds the user guide that the build puts beside the program (and beside this test).
-TEST(ManualWin, OpensTheUserGuideBesideTheProgramThroughTheShell) {
-    struct RecordingShell : WinProcessApi {
-        std::vector<std::wstring> opened;
-        std::intptr_t ShellOpen(const std::wstring& file, const std::wstring&, const std::wstring&, int) override {
-            opened.push_back(file);
-            return 42;
-        }
-    } shell;
+// Runs "Manual..." with the shell given and returns the messages it showed. The system's own idea
+// of the program's folder; the rest recorded (this test program has no version resource for the
+// window's creation to read).
+std::vector<MsgDlgRequest> RunManual(ProcessApi& shell) {
     support::ScopedProcessApi installShell{shell};
-    // The system's own idea of the program's folder; the rest recorded (this test program has no
-    // version resource for the window's creation to read).
     support::FakePlatform platform;
     platform.programFolder = tk::WinPlatform().ProgramFolder();
     support::ScopedPlatform install{platform};
@@ -166,9 +160,64 @@ TEST(ManualWin, OpensTheUserGuideBesideTheProgramThroughTheShell) {
         TformMain form;
         form.menuManualClick();
     }
+    return messages.shown;
+}
+
+// "Manual..." finds the user guide that the build puts beside the program (and beside this test).
+TEST(ManualWin, OpensTheUserGuideBesideTheProgramThroughTheShell) {
+    struct RecordingShell : WinProcessApi {
+        std::vector<std::wstring> opened;
+        std::intptr_t ShellOpen(const std::wstring& file, const std::wstring&, const std::wstring&, int) override {
+            opened.push_back(file);
+            return 42;
+        }
+    } shell;
+    EXPECT_TRUE(RunManual(shell).empty());
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], OwnFolder() + L"corvane_user_guide.pdf");
-    EXPECT_TRUE(messages.shown.empty());
+}
+
+// For its lifetime, PDF files are of a type that no program opens (Wine's own prefix opens them
+// with its browser launcher); the type they had comes back after.
+class NoProgramForPdfFiles {
+public:
+    NoProgramForPdfFiles() {
+        wchar_t value[256] = {};
+        LONG size = sizeof value;
+        had_ = RegQueryValueW(HKEY_CLASSES_ROOT, L".pdf", value, &size) == ERROR_SUCCESS;
+        if (had_) old_ = value;
+        set_ = Set(L"Corvane.TestDocumentWithoutProgram");
+    }
+    ~NoProgramForPdfFiles() {
+        if (had_)
+            Set(old_);
+        else
+            RegDeleteKeyW(HKEY_CLASSES_ROOT, L".pdf");
+    }
+    NoProgramForPdfFiles(const NoProgramForPdfFiles&) = delete;
+    NoProgramForPdfFiles& operator=(const NoProgramForPdfFiles&) = delete;
+    bool Made() const { return set_; }
+
+private:
+    static bool Set(const std::wstring& type) {
+        return RegSetValueW(HKEY_CLASSES_ROOT, L".pdf", REG_SZ, type.c_str(),
+                            static_cast<DWORD>(type.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+    bool had_ = false, set_ = false;
+    std::wstring old_;
+};
+
+// The real shell with no program for PDF files: "Manual..." says that the guide could not be
+// opened and where it is.
+TEST(ManualWin, SaysWhereTheGuideIsWhenTheShellCannotOpenIt) {
+    NoProgramForPdfFiles noProgram;
+    ASSERT_TRUE(noProgram.Made());
+    WinProcessApi shell;
+    const std::vector<MsgDlgRequest> shown = RunManual(shell);
+    ASSERT_EQ(shown.size(), 1u) << "the shell's failure went unreported";
+    EXPECT_EQ(shown[0].caption, L"Manual Error");
+    EXPECT_NE(shown[0].msg.find(OwnFolder() + L"corvane_user_guide.pdf"), std::wstring::npos)
+        << "the message does not say where the guide is";
 }
 
 }  // namespace

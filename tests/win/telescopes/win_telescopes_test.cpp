@@ -1,10 +1,12 @@
 // telescopes.json on a real Windows file system: the plug-in folders created one level at a time,
-// the replace of an existing file, and a file another program holds locked.
+// the replace of an existing file, a file another program holds locked, and the deepest file the
+// program writes back.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "native/telescopes/TelescopesFixture.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "support/TempFolder.h"
 #include "toolkit/Exceptions.h"
@@ -62,6 +64,22 @@ TEST_F(WinStellariumFolder, AFileHeldLockedIsUnreadableNotMissing) {
               L"<br>Stellarium has not been configured for slew.");
     CloseHandle(h);
     EXPECT_EQ(LoadJsonObject(File(), read), TJsonLoad::Loaded);
+}
+
+// A file nested as deep as the reader takes is written back whole: the copy and the write recurse
+// that deep on the program's own stack. One level more is refused as the file is read.
+TEST_F(WinStellariumFolder, AFileNestedToTheLimitIsWrittenBack) {
+    ASSERT_TRUE(WriteTelescopesJson(folder_, json::object()));
+    ASSERT_TRUE(tk::fs::WriteFileReplace(File(), telescopes_test::NestedTelescopesJson(kMaxJsonNesting)));
+    json read;
+    ASSERT_EQ(LoadJsonObject(File(), read), TJsonLoad::Loaded);
+    ASSERT_TRUE(WriteTelescopesJson(folder_, read));
+    json again;
+    ASSERT_EQ(LoadJsonObject(File(), again), TJsonLoad::Loaded);
+    EXPECT_EQ(again, read);
+
+    ASSERT_TRUE(tk::fs::WriteFileReplace(File(), telescopes_test::NestedTelescopesJson(kMaxJsonNesting + 1)));
+    EXPECT_EQ(LoadJsonObject(File(), read), TJsonLoad::TooDeep);
 }
 
 // With 16-bit characters a character beyond U+FFFF is a pair, which the label and host may hold;

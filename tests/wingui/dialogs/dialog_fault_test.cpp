@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/win32/ExceptionTracking.h"
-#include "dialogs/uJlGetInput.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "common/Datamodule.h"
+#include "dialogs/MessageDialog.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "dialogs/win32/AwDialogs.h"
 #include "dialogs/win32/DialogsWin.h"
 #include "support/DialogsLayer.h"

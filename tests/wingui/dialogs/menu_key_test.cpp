@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
 #include "dialogs/win32/DialogsWin.h"
 #include "toolkit/Form.h"
 #include "toolkit/Menu.h"

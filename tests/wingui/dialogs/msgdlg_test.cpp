@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/AboutDlg.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "dialogs/win32/DialogsWin.h"
 #include "support/FakePlatform.h"
 #include "support/VersionedWinPlatform.h"

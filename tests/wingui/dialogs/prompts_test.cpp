@@ -1,6 +1,6 @@
 // The prompts of the numeric input dialogs and of the command-line dialog as the screen shows
 // them in the default colour scheme (white text on an almost black window), and the command
-// line's edit entered by Tab.
+// line's edit entered at the opening and by Tab.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/uJlGetInput.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "dialogs/win32/DialogsWin.h"
-#include "stellarium_process/dlg_GetStellariumCmdLine.h"
+#include "stellarium_process/CommandLineDialog.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/dialogs/WhileOpen.h"
 
@@ -100,15 +100,17 @@ TEST_F(Prompts, NumericInputPromptsShowOnTheDialogsColour) {
     EXPECT_GE(whole.width, whole.textWidth) << "the prompt is cut";
 }
 
-TEST_F(Prompts, CommandLinePromptIsReadableAndSizedToItsTextAndTabDoesNotSelectTheLine) {
+TEST_F(Prompts, CommandLinePromptIsReadableAndSizedToItsTextAndNeitherOpeningNorTabSelectsTheLine) {
     const std::wstring prompt = L"Enter command line used to run Stellarium. Or use [...] browse button to locate.:";
     LabelLook look;
-    DWORD selFrom = 1, selTo = 0;
-    HWND focusAfterTabs = nullptr, edit = nullptr;
+    DWORD selFrom = 1, selTo = 0, openFrom = 1, openTo = 0;
+    HWND focusAtOpen = nullptr, focusAfterTabs = nullptr, edit = nullptr;
     WhileOpen(400, [&] {
         TdlgGetStellariumCmdLine& d = *dlgGetStellariumCmdLine;
         look = Look(tk::win::WindowHandle(d.labDLGPrompt), background_);
         edit = tk::win::WindowHandle(d.edtResponse);
+        focusAtOpen = GetFocus();
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&openFrom), reinterpret_cast<LPARAM>(&openTo));
         // Round the four stops (the edit, "...", Cancel, OK) back into the edit.
         SetFocus(edit);
         SendMessageW(edit, EM_SETSEL, 3, 3);
@@ -126,6 +128,8 @@ TEST_F(Prompts, CommandLinePromptIsReadableAndSizedToItsTextAndTabDoesNotSelectT
               L"c:\\stellarium\\stellarium.exe");
     ExpectReadable(look, background_, "command line");
     EXPECT_EQ(look.width, look.textWidth) << "the prompt is not sized to its text";
+    EXPECT_EQ(focusAtOpen, edit);
+    EXPECT_EQ(openFrom, openTo) << "the opening selected " << openFrom << " to " << openTo;
     ASSERT_EQ(focusAfterTabs, edit) << "Tab did not come round to the edit";
     EXPECT_EQ(selFrom, selTo) << "entering the edit by Tab selected " << selFrom << " to " << selTo;
 }

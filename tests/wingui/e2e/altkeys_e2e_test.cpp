@@ -83,11 +83,11 @@ TEST_F(AltKeysEndToEnd, AMissingFileIsWrittenWithTheDefaultsThatTheListsShow) {
 }
 
 TEST_F(AltKeysEndToEnd, AUsersFileFillsTheListsAndStaysAsItIs) {
-    const std::string mine = "Pad Enter=Enter\r\nLost=Ctrl+;\r\n:: my note\r\nPad plus=+\r\n";
+    const std::string mine = "Pad Enter=Enter\r\n\r\nCut=Ctrl+;\r\n:: my note\r\nPad plus=+\r\n";
     ASSERT_TRUE(WriteWholeFile(file_, mine));
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_TRUE(WaitUntil([&] { return CombosHolding(main_, {L"Pad Enter", L"Pad plus"}) == 3; }, 10000))
-        << "comments and a code Stellarium would cut are not offered";
+    EXPECT_TRUE(WaitUntil([&] { return CombosHolding(main_, {L"Pad Enter", L"", L"Cut", L"Pad plus"}) == 3; }, 10000))
+        << "the comment goes; every other line keeps its place, also a blank one and a code the update refuses";
     EXPECT_EQ(ReadWholeFile(file_), mine);
 }
 

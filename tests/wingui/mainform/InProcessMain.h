@@ -66,6 +66,14 @@ inline void Pump(DWORD ms) {
     } while (GetTickCount() < until);
 }
 
+// A left click at a point of the screen, as the mouse gives it.
+inline void ClickAt(int x, int y) {
+    SetCursorPos(x, y);
+    Pump(50);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+
 // A left click on the middle of the window's title bar, as the mouse gives it.
 inline void ClickTitleBar(HWND h) {
     RECT r;

@@ -164,7 +164,8 @@ TEST(CorvaneExe, FirstStartHasACloseBoxThatClosesTheWindow) {
         << "the confirmed close saves the settings";
 }
 
-// Without Stellarium's user-data folder the program says so once and ends, creating nothing.
+// Without Stellarium's user-data folder the program says so once and ends, creating nothing. The
+// message waits for the user however long the message time-out is (3 s before the settings are read).
 TEST(CorvaneExe, WithoutStellariumsFolderItEndsAfterOneMessageAndCreatesNothing) {
     const std::wstring folder = StellariumFolder::Path();
     if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -174,7 +175,9 @@ TEST(CorvaneExe, WithoutStellariumsFolderItEndsAfterOneMessageAndCreatesNothing)
     HWND message = nullptr;
     for (int i = 0; i < 300 && !message; ++i, Sleep(100)) message = FindWindowW(nullptr, L"Config.ini path error");
     ASSERT_NE(message, nullptr) << "no path error shown";
-    Sleep(300);
+    Sleep(4500);
+    EXPECT_TRUE(IsWindowVisible(message)) << "the message closed by itself before it could be read";
+    EXPECT_TRUE(program.Running()) << "the program ended before the message was answered";
     PostMessageW(message, WM_CLOSE, 0, 0);
     EXPECT_NE(program.WaitForExit(20000), -1) << "the program did not end";
     EXPECT_EQ(FindWindowW(nullptr, L"Config.ini path error"), nullptr);

@@ -1,24 +1,25 @@
 // What the user reads in the main window, measured on its real windows built in this process as
-// the program builds them: the port edits, the conditions text at its end and the full window
-// brought back from the reduced strip.
+// the program builds them: the port edits, the conditions text as it is moved and at its end, and
+// the full window brought back from the reduced strip.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
+#include "common/Datamodule.h"
 #include "toolkit/win32/WinBinding.h"
+#include "wingui/Keyboard.h"
+#include "wingui/Screen.h"
 #include "wingui/e2e/CorvaneRun.h"
-#include "wingui/mainform/InProcessMain.h"
+#include "wingui/mainform/MainWindowFixture.h"
 
 namespace {
 
+using mainwindowtest::ClickAt;
 using mainwindowtest::ClickTitleBar;
 using mainwindowtest::Pump;
 
@@ -32,29 +33,9 @@ std::string Settings(bool acknowledged) {
            (acknowledged ? "1" : "0") + "\r\n[Text Settings]\r\nVersion=2016.12.26.351\r\n";
 }
 
-class MainWindowTexts : public ::testing::Test {
+class MainWindowTexts : public mainwindowtest::MainWindowFixture {
 protected:
-    void Start(bool acknowledged) {
-        settings_ = Settings(acknowledged);
-        stellarium_.Prepare(settings_.c_str());
-        program_ = std::make_unique<mainwindowtest::InProcessMain>(platform_);
-        f_ = program_->Create();
-        ASSERT_NE(f_, nullptr);
-        main_ = tk::win::WindowHandle(*f_);
-        ASSERT_NE(main_, nullptr);
-        Pump(200);
-    }
-    void TearDown() override {
-        program_.reset();
-        stellarium_.Remove();
-    }
-
-    std::string settings_;
-    e2e::StellariumFolder stellarium_;
-    mainwindowtest::TestPlatform platform_;
-    std::unique_ptr<mainwindowtest::InProcessMain> program_;
-    TformMain* f_ = nullptr;
-    HWND main_ = nullptr;
+    void Start(bool acknowledged) { StartWith(Settings(acknowledged)); }
 };
 
 // ---- port edits ---------------------------------------------------------------------------
@@ -138,10 +119,7 @@ TEST_F(MainWindowTexts, PortEditsShowEveryPortWholeFromItsFirstDigit) {
             HWND edit = tk::win::WindowHandle(*port);
             ASSERT_NE(edit, nullptr);
             // The layout's 62 pixels hold the edit and its arrows.
-            HWND arrows = nullptr;
-            for (HWND h = GetWindow(edit, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
-                if (e2e::ClassOf(h) == UPDOWN_CLASSW && reinterpret_cast<HWND>(SendMessageW(h, UDM_GETBUDDY, 0, 0)) == edit)
-                    arrows = h;
+            HWND arrows = mainwindowtest::ArrowsOf(edit);
             ASSERT_NE(arrows, nullptr) << where;
             RECT re, ra;
             GetWindowRect(edit, &re);
@@ -267,6 +245,82 @@ TEST_F(MainWindowTexts, ConditionsStayReadableAtTheirEndWhereEnterPressesTheButt
     PressEnter(main_);
     EXPECT_FALSE(f_->Panel2.Visible()) << "Enter at the end of the text did not press the button";
     EXPECT_TRUE(f_->Panel1.Visible());
+}
+
+// One notch of the wheel, turned towards the user, with the mouse at a point of the screen.
+void WheelDownAt(int x, int y) {
+    SetCursorPos(x, y);
+    Pump(50);
+    mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA), 0);
+    Pump(200);
+}
+
+TEST_F(MainWindowTexts, ConditionsMoveByAViewOrAFewLinesFromTheScrollBarOnly) {
+    Start(false);
+    ASSERT_TRUE(f_->Panel2.Visible()) << "no conditions view";
+    HWND view = tk::win::WindowHandle(f_->HtmlCredit2);
+    HWND bar = tk::win::WindowHandle(f_->ScrollBar1);
+    ASSERT_TRUE(view && bar);
+    SetForegroundWindow(main_);
+    Pump(100);
+    RECT rb, rv;
+    GetWindowRect(bar, &rb);
+    GetWindowRect(view, &rv);
+    const int viewHeight = rv.bottom - rv.top, arrow = rb.right - rb.left;
+    const int x = (rb.left + rb.right) / 2;
+    tk::ScrollBar& bar1 = f_->ScrollBar1;
+    const auto expectStep = [&](int from, int least, int most, const char* what) {
+        const int moved = bar1.Position() - from;
+        EXPECT_GE(moved, least) << what;
+        EXPECT_LE(moved, most) << what;
+        EXPECT_EQ(f_->HtmlCredit2.ScrollOffset(), bar1.Position()) << what << ": the text follows the bar";
+    };
+    // A few lines: more than one line of the text, less than a quarter of the view.
+    const int fewLeast = 2 * 12, fewMost = viewHeight / 4;
+
+    int from = bar1.Position();
+    ClickAt(x, rb.bottom - arrow - 4);
+    Pump(200);
+    expectStep(from, viewHeight * 3 / 4, viewHeight, "a click in the track below the thumb");
+    from = bar1.Position();
+    ClickAt(x, rb.bottom - arrow / 2);
+    Pump(200);
+    expectStep(from, fewLeast, fewMost, "a click on the down arrow");
+    from = bar1.Position();
+    WheelDownAt(x, (rb.top + rb.bottom) / 2);
+    expectStep(from, fewLeast, fewMost, "a wheel notch over the scroll bar");
+    // Where the system gives the wheel to the window with the keyboard (here the window itself).
+    from = bar1.Position();
+    PostMessageW(main_, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(x, (rb.top + rb.bottom) / 2));
+    Pump(100);
+    expectStep(from, fewLeast, fewMost, "a wheel notch over the scroll bar, given to the window");
+    from = bar1.Position();
+    SetFocus(bar);
+    wingui::PressKeys({VK_NEXT});
+    Pump(200);
+    expectStep(from, viewHeight * 3 / 4, viewHeight, "Page Down");
+    wingui::SaveScreenshot(main_, "conditions_after_page_down.bmp");
+
+    // The text view itself takes no wheel (not even given to the scroll bar with the keyboard) and
+    // no keys.
+    from = bar1.Position();
+    WheelDownAt((rv.left + rv.right) / 2, (rv.top + rv.bottom) / 2);
+    PostMessageW(bar, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                 MAKELPARAM((rv.left + rv.right) / 2, (rv.top + rv.bottom) / 2));
+    PostMessageW(view, WM_KEYDOWN, VK_NEXT, 1);
+    Pump(100);
+    EXPECT_EQ(bar1.Position(), from);
+    EXPECT_EQ(f_->HtmlCredit2.ScrollOffset(), from);
+
+    // The button unlocks only at the end of the range.
+    SetFocus(bar);
+    for (int i = 0; i < 20 && bar1.Position() < bar1.Max(); ++i) {
+        EXPECT_FALSE(f_->btnAckOpeningMsg.Enabled()) << "unlocked at " << bar1.Position() << " of " << bar1.Max();
+        wingui::PressKeys({VK_NEXT});
+        Pump(100);
+    }
+    EXPECT_EQ(bar1.Position(), bar1.Max());
+    EXPECT_TRUE(f_->btnAckOpeningMsg.Enabled());
 }
 
 // ---- the full window back from the reduced strip -----------------------------------------

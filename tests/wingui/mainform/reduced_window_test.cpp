@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
+#include "common/Datamodule.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/e2e/CorvaneRun.h"
 #include "wingui/mainform/InProcessMain.h"

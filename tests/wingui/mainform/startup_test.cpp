@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
 #include "app/win32/ExceptionTracking.h"
 #include "app/win32/Startup.h"
+#include "common/Datamodule.h"
 #include "toolkit/win32/WinBinding.h"
 #include "wingui/e2e/CorvaneRun.h"
 #include "wingui/mainform/InProcessMain.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
+#include "common/Datamodule.h"
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/MainProcess.h"
 #include "stellarium_process/win32/ProcessApiWin.h"

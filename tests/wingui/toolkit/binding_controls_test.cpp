@@ -15,6 +15,7 @@ namespace {
 
 using bindingtest::AllKinds;
 using bindingtest::Binding;
+using bindingtest::PumpFor;
 using tk::win::WindowHandle;
 
 std::wstring TextOf(HWND h) {
@@ -249,7 +250,7 @@ TEST_F(Binding, SpinEditClampsTypedAndArrowedValues) {
     SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), EN_KILLFOCUS), reinterpret_cast<LPARAM>(h));
     EXPECT_EQ(TextOf(h), L"10100");
 
-    // The up-down arrows step by one within the range.
+    // The up-down arrows step by one within the range, once the loop takes the step.
     NMUPDOWN nm{};
     HWND ud = nullptr;
     for (HWND w = GetWindow(GetParent(h), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
@@ -261,9 +262,11 @@ TEST_F(Binding, SpinEditClampsTypedAndArrowedValues) {
     nm.hdr.code = UDN_DELTAPOS;
     nm.iDelta = -1;
     SendMessageW(GetParent(ud), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    PumpFor(50);
     EXPECT_EQ(f.spin.Value(), 10099);
     nm.iDelta = 5;
     SendMessageW(GetParent(ud), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    PumpFor(50);
     EXPECT_EQ(f.spin.Value(), 10100);
     EXPECT_EQ(TextOf(h), L"10100");
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/win32/BindingInternal.h"
 
 namespace tk::win::detail {
@@ -15,6 +16,8 @@ constexpr int kUpDownWidth = 17;
 // A spin edit's text margins: the system's margins for the font would leave a five-digit number
 // in bold no room in the 45 pixels left of the arrows of a 62-pixel spin edit.
 constexpr int kSpinEditMargin = 2;
+// Posted to the edit: the step the arrows asked for, taken once their own handling is over.
+constexpr UINT kStepMessage = WM_APP + 0x40;
 
 class SpinEditPeer : public WinPeer {
 public:
@@ -22,6 +25,8 @@ public:
 
     SpinEdit& spin;
     HWND updown = nullptr;
+    bool stepping = false;  // a step of the arrows waits or runs
+    int step = 0;
 
     const wchar_t* WindowClass() const override { return L"EDIT"; }
     void AddStyles(DWORD& style, DWORD& ex) const override {
@@ -101,12 +106,30 @@ public:
         }
     }
 
+    // A step of the arrows (a click, its auto-repeat, an arrow key, a wheel notch). Its handler may
+    // open a message; run inside the arrows' own handling of the click, the message would open
+    // before they take the mouse and start repeating, and they would go on stepping under it, each
+    // step another message. So the step is posted and taken after that handling, one at a time:
+    // steps asked for while one is waiting or its handler runs are dropped.
     bool OnNotify(const NMHDR& nm, LPARAM lp, LRESULT& result) override {
         if (nm.hwndFrom != updown || nm.code != static_cast<UINT>(UDN_DELTAPOS)) return false;
-        auto* ud = reinterpret_cast<NMUPDOWN*>(lp);
-        double v = spin.Value() + ud->iDelta;
-        if (ctl.Enabled()) RunEvent(&spin, [&] { spin.SetValue(v); });
         result = 1;  // the up-down keeps no position of its own
+        if (!ctl.Enabled() || stepping) return true;
+        stepping = true;
+        step = reinterpret_cast<NMUPDOWN*>(lp)->iDelta;
+        if (!PostMessageW(hwnd, kStepMessage, 0, 0)) stepping = false;
+        return true;
+    }
+
+    bool BeforeSystem(HWND, UINT msg, WPARAM&, LPARAM, LRESULT& result) override {
+        if (msg != kStepMessage) return false;
+        FaultCleanup done([this] { stepping = false; });
+        const double v = spin.Value() + step;
+        if (ctl.Enabled()) RunEvent(&spin, [&] { spin.SetValue(v); });
+        // The button was let go while the handler ran (under a message it opened): the arrows
+        // never saw it and would repeat on their own.
+        if (updown && GetCapture() == updown && GetKeyState(VK_LBUTTON) >= 0) ReleaseCapture();
+        result = 0;
         return true;
     }
 

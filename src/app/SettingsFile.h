@@ -10,8 +10,8 @@
 // the label, mount, host or command line stored after it.
 #include <string>
 
-#include "app/Datamodule.h"
 #include "app/Main.h"
+#include "common/Datamodule.h"
 #include "toolkit/IniFile.h"
 
 // Section names, in file order ("Colour Settings" is COLOUR_SETTINGS of Datamodule).

@@ -1,13 +1,13 @@
 #pragma once
-// What the main window needs of the window system beyond the control layer, and the main
-// window's own program-wide objects. The Windows start-up installs the hooks; headless (tests)
+// What the main window needs of the window system beyond the control layer, and the alternate
+// keys it keeps for the whole run. The Windows start-up installs the hooks; headless (tests)
 // they are empty: the colour dialog then counts as cancelled and bringing the window forward
 // does nothing.
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/StringList.h"
+#include "common/StringList.h"
 #include "toolkit/Form.h"
 #include "toolkit/Types.h"
 
@@ -27,24 +27,5 @@ struct TMainWindowHooks {
 };
 TMainWindowHooks& MainWindowHooks();
 
-// The solid brush behind the menu bar: created on first use, then only its colour changes;
-// freed when the main window is destroyed.
-struct TMenuBrush {
-    TColor Color = clWhite;
-};
-extern std::unique_ptr<TMenuBrush> gBrush;
-
 // The "description=keycode" pairs of the alternate keys; exists while the main window does.
 extern std::unique_ptr<TStringList> gAltKeyOptions;
-
-// Where the reduced window goes on a screen of the given size (the checked position item, or
-// (0, 0) when none is checked).
-enum class TReducedPlace { UpperLeft, LowerLeft, UpperRight, LowerRight, AsSetByUser, None };
-TPoint ReducedWindowPlace(TReducedPlace place, int screenWidth, int screenHeight, int formLeft, int formTop);
-// The top-left corner nearest to the window's own that puts the whole window inside the area; a
-// window larger than the area gets the area's top or left edge, so that its title bar stays
-// within reach.
-TPoint KeepInside(const TRect& window, const TRect& area);
-
-// The text at the head of the general status line naming this build, from the product version.
-std::wstring BuildTag(const std::wstring& productVersion);

@@ -1,4 +1,4 @@
-#include "stellarium_process/uCloseProcess.h"
+#include "stellarium_process/ProcessesByName.h"
 
 #include <vector>
 

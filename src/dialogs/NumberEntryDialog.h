@@ -25,14 +25,15 @@ int JlGetExtended(const std::wstring& pPrompt, const std::wstring& pCaption, lon
 double Rounder(long double value, int decimals);
 
 // What the entries hold, read defensively: false for empty text, anything but a number (a real
-// entry takes "." as the decimal point and "," only as a thousands separator between groups of
-// three digits), and values that do not fit the type.
+// entry takes the user's decimal separator, and the user's thousands separator only between
+// groups of three digits), and values that do not fit the type.
 bool ParseIntegerEntry(const std::wstring& text, int& value);
 bool ParseRealEntry(const std::wstring& text, long double& value);
-// A real in general format, shortest form, up to 15 significant digits: 0.5, 2, 1.5.
+// A real in general format, shortest form, up to 15 significant digits, with the user's decimal
+// separator: 0.5, 2, 1.5 (0,5 where the decimal separator is a comma).
 std::wstring GeneralNumberText(double value);
-// A real as the real entry shows it: thousands separated by ",", at most four decimals, without
-// trailing zeros. What is typed is taken at the entry's own decimal places.
+// A real as the real entry shows it: thousands separated, at most four decimals, without trailing
+// zeros, in the user's separators. What is typed is taken at the entry's own decimal places.
 std::wstring FormatRealEntry(long double value);
 
 class TfrmJlGetInput : public tk::Form {

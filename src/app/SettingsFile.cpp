@@ -1,4 +1,4 @@
-#include "app/uInitProcedures.h"
+#include "app/SettingsFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <variant>
 
-#include "app/Utils.h"
+#include "stellarium_process/ProcessRules.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"
 

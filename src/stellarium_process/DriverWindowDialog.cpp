@@ -1,8 +1,8 @@
-#include "stellarium_process/frm_MinimizeDriverWindowSetup.h"
+#include "stellarium_process/DriverWindowDialog.h"
 
 #include <initializer_list>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "stellarium_process/DriverWindow.h"

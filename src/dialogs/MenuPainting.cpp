@@ -1,4 +1,4 @@
-#include "dialogs/uMenu_Utils.h"
+#include "dialogs/MenuPainting.h"
 
 namespace {
 

@@ -104,6 +104,6 @@ std::wstring FindStellariumUserFolder();
 // window exists, unlike GetCorvaneIniName (app/Main.h), which takes uPathStellariumConfig.
 std::wstring EarlyCorvaneIniName();
 // The early read of the colour switch and the custom background colour; the whole file is read
-// later by ReadCorvaneSettingsFromINI (app/uInitProcedures.h).
+// later by ReadCorvaneSettingsFromINI (app/SettingsFile.h).
 void ReadEarlyColourSettings(const std::wstring& pIniFileName);
 }  // namespace Datamodule

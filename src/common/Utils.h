@@ -16,9 +16,5 @@ enum class TStandardFolder {
 // The folder's full path without a trailing backslash, or empty when the lookup fails.
 // A value outside the enumeration raises ERangeError("TStandardFolder range error").
 std::wstring GetStandardFolder(TStandardFolder Folder);
-// White when red + green + blue <= 384, else black; a negative (system) colour raises ERangeError.
-TColor InvertColor(TColor Color);
 // The whole part of v; a value outside int's range raises ERangeError("Range check error").
 int TruncToInt(double v);
-// Stellarium's program file in a standard program folder (64-bit folder first), or empty.
-std::wstring GetDefaultStellariumCmdLine();

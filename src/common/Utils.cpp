@@ -1,4 +1,4 @@
-#include "app/Utils.h"
+#include "common/Utils.h"
 
 #include <cmath>
 #include <limits>

@@ -26,7 +26,7 @@ public:
     void btnCancelClick();
 };
 
-namespace dlg_GetStellariumCmdLine {
+namespace command_line_dialog {
 
 // A character the line may hold: any but a control character (U+0000 to U+001F, U+007F and
 // U+0080 to U+009F). Paths may hold "_", "&", "'", "+" and letters beyond ASCII.
@@ -37,7 +37,7 @@ bool IsValidChar(wchar_t c);
 std::wstring Rejection(const std::wstring& line, const std::function<bool(const std::wstring&)>& fileExists,
                        bool& beep);
 
-}  // namespace dlg_GetStellariumCmdLine
+}  // namespace command_line_dialog
 
 // The dialog while dlgCmdLine runs, none otherwise.
 extern TdlgGetStellariumCmdLine* dlgGetStellariumCmdLine;

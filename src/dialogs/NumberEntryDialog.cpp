@@ -1,4 +1,4 @@
-#include "dialogs/uJlGetInput.h"
+#include "dialogs/NumberEntryDialog.h"
 
 #include <cmath>
 #include <cwctype>
@@ -6,7 +6,7 @@
 
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
 
@@ -88,51 +88,70 @@ bool ParseIntegerEntry(const std::wstring& text, int& value) {
 }
 
 bool ParseRealEntry(const std::wstring& text, long double& value) {
-    std::wstring digits;
+    const tk::NumberFormat format = tk::GetPlatform().UserNumberFormat();
+    const wchar_t decimal = format.decimalSeparator, thousands = format.thousandSeparator;
+    const size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos) return false;
+    const size_t end = text.find_last_not_of(L' ') + 1;
+    // The number in the form the conversion reads: sign, digits, ".".
+    std::string digits;
     bool point = false, anyDigit = false;
-    // A comma is taken only as a thousands separator: after one to three digits, with exactly three
-    // digits after each comma. Any other comma ("0,2" meant as 0.2) makes the entry no number.
+    // A thousands separator is taken only between groups: after one to three digits, with
+    // exactly three digits after each separator. Any other one makes the entry no number.
     bool grouped = false;
     int groupDigits = 0;
     const auto groupsComplete = [&] { return !grouped || groupDigits == 3; };
-    size_t i = 0;
-    while (i < text.size() && text[i] == L' ') ++i;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) digits += text[i++];
-    for (; i < text.size(); ++i) {
+    size_t i = first;
+    if (text[i] == L'-' || text[i] == L'+') digits += static_cast<char>(text[i++]);
+    for (; i < end; ++i) {
         const wchar_t c = text[i];
         if (c >= L'0' && c <= L'9') {
-            digits += c;
+            digits += static_cast<char>(c);
             anyDigit = true;
             if (!point) ++groupDigits;
-        } else if (c == L',' && !point) {
+        } else if (c == decimal && !point) {
+            if (!groupsComplete()) return false;
+            digits += '.';
+            point = true;
+        } else if (thousands != 0 && c == thousands && !point) {
             if (groupDigits < 1 || groupDigits > 3 || !groupsComplete()) return false;
             grouped = true;
             groupDigits = 0;
-        } else if (c == L'.' && !point) {
-            if (!groupsComplete()) return false;
-            digits += c;
-            point = true;
-        } else if (c == L' ') {
-            while (i < text.size() && text[i] == L' ') ++i;
-            if (i != text.size()) return false;
-            break;
         } else {
             return false;
         }
     }
     if (!point && !groupsComplete()) return false;
     if (!anyDigit || digits.size() > 40) return false;
-    std::string narrow(digits.begin(), digits.end());
-    const long double v = std::strtold(narrow.c_str(), nullptr);
+    const long double v = std::strtold(digits.c_str(), nullptr);
     if (!std::isfinite(v) || std::fabs(v) > 1e15L) return false;
     value = v;
     return true;
 }
 
+namespace {
+
+// A number written with "." (and "," between groups) in the user's separators.
+std::wstring WithUsersSeparators(std::wstring s) {
+    const tk::NumberFormat format = tk::GetPlatform().UserNumberFormat();
+    std::wstring out;
+    for (wchar_t c : s) {
+        if (c == L'.')
+            out += format.decimalSeparator;
+        else if (c != L',')
+            out += c;
+        else if (format.thousandSeparator != 0)
+            out += format.thousandSeparator;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::wstring GeneralNumberText(double value) {
     wchar_t buf[64];
     std::swprintf(buf, 64, L"%.15g", value);
-    return buf;
+    return WithUsersSeparators(buf);
 }
 
 std::wstring FormatRealEntry(long double value) {
@@ -147,7 +166,7 @@ std::wstring FormatRealEntry(long double value) {
     size_t end = s.find(L'.');
     if (end == std::wstring::npos) end = s.size();
     for (int pos = static_cast<int>(end) - 3; pos > static_cast<int>(sign); pos -= 3) s.insert(pos, 1, L',');
-    return s;
+    return WithUsersSeparators(s);
 }
 
 TfrmJlGetInput::TfrmJlGetInput() : tk::Form(L"frmJlGetInput") {
@@ -204,7 +223,10 @@ bool TfrmJlGetInput::intResponseKeyPress(wchar_t& key) {
 }
 
 bool TfrmJlGetInput::realResponseKeyPress(wchar_t& key) {
-    if (key == L'\b' || IsDialogKey(key) || (key >= L'0' && key <= L'9') || key == L'.' || key == L',') return true;
+    const tk::NumberFormat format = tk::GetPlatform().UserNumberFormat();
+    if (key == L'\b' || IsDialogKey(key) || (key >= L'0' && key <= L'9') || key == format.decimalSeparator ||
+        (format.thousandSeparator != 0 && key == format.thousandSeparator))
+        return true;
     return Refuse();
 }
 

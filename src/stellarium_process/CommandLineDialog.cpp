@@ -1,12 +1,12 @@
-#include "stellarium_process/dlg_GetStellariumCmdLine.h"
+#include "stellarium_process/CommandLineDialog.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/MainHooks.h"
+#include "common/MainHooks.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "stellarium_process/ProcessRules.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Html.h"
@@ -14,7 +14,7 @@
 
 TdlgGetStellariumCmdLine* dlgGetStellariumCmdLine = nullptr;
 
-namespace dlg_GetStellariumCmdLine {
+namespace command_line_dialog {
 
 namespace {
 
@@ -53,11 +53,11 @@ std::wstring Rejection(const std::wstring& line, const std::function<bool(const 
     return L"";
 }
 
-}  // namespace dlg_GetStellariumCmdLine
+}  // namespace command_line_dialog
 
 namespace {
 
-using namespace dlg_GetStellariumCmdLine;
+using namespace command_line_dialog;
 
 constexpr int kClientWidth = 458;
 constexpr int kClientHeight = 206;

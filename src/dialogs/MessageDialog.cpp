@@ -1,8 +1,8 @@
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 
 #include <algorithm>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
 #include "toolkit/Exceptions.h"

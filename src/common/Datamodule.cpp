@@ -1,6 +1,6 @@
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 
-#include "app/Utils.h"
+#include "common/Utils.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/IniFile.h"
 

@@ -1,12 +1,12 @@
-#include "stellarium_process/frm_SetupCustomStellariumWindow.h"
+#include "stellarium_process/StellariumWindowDialog.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/Datamodule.h"
+#include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/uJlMsgHTML.h"
+#include "dialogs/MessageDialog.h"
 #include "toolkit/Html.h"
 #include "toolkit/IniFile.h"
 #include "toolkit/Platform.h"
