@@ -128,22 +128,18 @@ void BuildWorkingView(TformMain& f) {
     f.grpAltKeys.SetCaption(L" Alternate Keys ");
     f.grpAltKeys.SetBounds(309, 50, 212, 106);
 
-    const int rowTops[3] = {17, 44, 71};
-    const wchar_t* portCaptions[3] = {L"Slew: ", L"Sync: ", L"Cancel: "};
-    const double portValues[3] = {10000, 10002, 10003};
-    const wchar_t* primaryTexts[3] = {L"8", L"3", L"5"};
     const std::vector<std::wstring> digits = {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"};
-    int i = 0;
     for (TCommandRow& c : f.Commands) {
-        const int top = rowTops[i];
-        c.labPortNumber.SetCaption(portCaptions[i]);
+        const TCommandDescription& d = Describe(c.command);
+        const int top = d.rowTop;
+        c.labPortNumber.SetCaption(d.portCaption);
         c.labPortNumber.alignRight = true;
         c.labPortNumber.SetBounds(9, top + 4, 55, 13);
         c.editPort.SetRange(10000, 10100);
-        c.editPort.SetValue(portValues[i]);
+        c.editPort.SetValue(d.designPort);
         c.editPort.SetBounds(68, top, 62, 21);
         c.cmbPrimaryKey.SetItems(digits);
-        c.cmbPrimaryKey.SetText(primaryTexts[i]);
+        c.cmbPrimaryKey.SetText(d.designPrimaryKey);
         c.cmbPrimaryKey.SetBounds(15, top, 33, 21);
         c.cbUsePrimaryKey.SetCaption(L"Use");
         c.cbUsePrimaryKey.SetChecked(true);
@@ -153,7 +149,6 @@ void BuildWorkingView(TformMain& f) {
         c.cbUseAltKey.SetCaption(L"Use");
         c.cbUseAltKey.SetChecked(true);
         c.cbUseAltKey.SetBounds(119, top + 2, 84, 17);
-        ++i;
     }
 }
 

@@ -18,30 +18,8 @@
 
 namespace {
 
-// The texts that differ between the slew, sync and cancel commands, in the order of the rows.
-struct TCommandTexts {
-    const wchar_t* listeningText;
-    const wchar_t* disabledText;
-    const wchar_t* acceptPiece;
-    const wchar_t* waitingText;
-    // What a goto tells when the mount lacks the command's feature (none for cancel).
-    const wchar_t* unableText;
-    const wchar_t* unableCaption;
-};
-
-const TCommandTexts kTexts[3] = {
-    {L"Socket: Listening for slew...", L"Slew control disabled (NOT listening for slew)", L": Slew:   connected to ",
-     L"Socket: waiting for slew connection...", L"Your mount reports that it is unable to use the slew feature.",
-     L"Scope control Error"},
-    {L"Socket: Listening for sync...", L"Sync control disabled (NOT listening for sync) ", L": Sync:   connected to ",
-     L"Socket: waiting for synch connection...", L"Your mount reports that it is unable to use the sync feature.",
-     L"Scope Control Error"},
-    {L"Socket: Listening for cancel...", L"Cancel control disabled (NOT listening for cancel)",
-     L": Cancel: connected to ", L"Socket: waiting for cancel connection...", nullptr, nullptr},
-};
-
-const TCommandTexts& Texts(const TCommandRow& row) {
-    return kTexts[static_cast<size_t>(row.command)];
+const TCommandDescription& Texts(const TCommandRow& row) {
+    return Describe(row.command);
 }
 
 // Set while the report-failure box is open. The slewing timer keeps ticking meanwhile and its

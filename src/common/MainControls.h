@@ -2,9 +2,11 @@
 // The main window's controls, menu, timers and sockets, and the row of each command (slew, sync,
 // cancel). Every part of the program that owns a piece of the window (the mount bridge, the
 // Stellarium configuration, the Stellarium process, the window itself in app/) finds its controls
-// here under the names the window was designed with. This header includes only the toolkit.
+// here under the names the window was designed with. This header includes only the toolkit and
+// the commands' descriptions.
 #include <array>
 
+#include "common/Commands.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Menu.h"
@@ -17,9 +19,6 @@ constexpr int MIN_HEIGHT = 660;
 constexpr int MIN_WIDTH = 520;
 constexpr int MINIMIZED_HEIGHT = 40;
 constexpr int WIDTH_ADJUSTMENT = 65;
-
-// The three commands Stellarium sends, each to a port of its own.
-enum class TCommand { Slew, Sync, Cancel };
 
 // Everything the window holds for one command: its port, its primary and alternate keys with
 // their "Use" boxes, the socket that listens on the port and the status line that tells about it.

@@ -87,8 +87,6 @@ const TKeyValue kFunctionKeyShortcuts[] = {
     {L"actionShow_ScriptConsole_Window_Global", kNoShortcut},
 };
 
-const wchar_t* const kCommandNames[3] = {L"Slew", L"Sync", L"Cancel"};
-
 template <size_t N>
 bool WriteShortcuts(StellariumIni& doc, const TKeyValue (&table)[N]) {
     for (const TKeyValue& kv : table)
@@ -197,7 +195,7 @@ std::wstring CheckConfigIniUpdate(const TConfigIniUpdate& u) {
     if (!u.altKeysManagedByCorvane) return L"";
     for (size_t i = 0; i < u.commands.size(); ++i) {
         const TTelescopeShortcut& c = u.commands[i];
-        const std::wstring name = kCommandNames[i];
+        const std::wstring name = Describe(static_cast<TCommand>(i)).name;
         if (!IsPrimaryKeyDigit(c.primaryKeyText))
             return L"The primary " + name + L" key \"" + c.primaryKeyText + L"\" is not a digit from 1 to 9.";
         if (!c.useAltKey) continue;

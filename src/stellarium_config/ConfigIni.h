@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Commands.h"
 #include "stellarium_config/StellariumIni.h"
 
 // The start-up lookups that report a missing folder or file ("Config.ini path error", a message
@@ -57,7 +58,7 @@ struct TStellariumWindow {
 // Everything the configuration update writes into config.ini.
 struct TConfigIniUpdate {
     bool altKeysManagedByCorvane = false;
-    std::array<TTelescopeShortcut, 3> commands;  // slew, sync, cancel
+    std::array<TTelescopeShortcut, 3> commands;  // slew, sync, cancel, in the order of TCommand
     bool useDefaultSolarHourKeys = true;
     TStellariumWindow window;
 };

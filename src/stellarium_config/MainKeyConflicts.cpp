@@ -7,24 +7,11 @@
 
 namespace {
 
-// How each command's value reads in a conflict message, in the order of the rows.
-struct TConflictLines {
-    const wchar_t* port;
-    const wchar_t* primaryKey;
-    const wchar_t* altKey;
-};
-
-const TConflictLines kLines[3] = {
-    {L"   Slew Port to:   ", L"   Primary Slew Key to:   ", L"   Alt Slew Key to:   "},
-    {L"   Sync Port to:   ", L"   Primary Sync Key to:   ", L"   Alt Sync Key to:   "},
-    {L"   Cancel Port to: ", L"   Primary Cancel Key to: ", L"   Alt Cancel Key to: "},
-};
-
 // One of the three settings of every row: the text compared, its "Use" box and its message line.
 struct TSetting {
     std::wstring (*value)(TCommandRow& row);
     tk::CheckBox& (*use)(TCommandRow& row);
-    const wchar_t* TConflictLines::*line;
+    const wchar_t* TCommandDescription::*line;
 };
 
 // Builds the conflict message from the values as they are, then unchecks the "Use" boxes of every
@@ -37,7 +24,7 @@ std::wstring CheckForConflicts(const std::wstring& heading, const std::wstring& 
     for (size_t i = 0; i < 3; ++i) {
         values[i] = setting.value(W.Commands[i]);
         boxes[i] = &setting.use(W.Commands[i]);
-        if (boxes[i]->Checked()) msg += kLines[i].*setting.line + values[i] + L"<br>";
+        if (boxes[i]->Checked()) msg += Describe(W.Commands[i].command).*setting.line + values[i] + L"<br>";
     }
     msg += L"</font>";
 
@@ -56,12 +43,14 @@ std::wstring CheckForConflicts(const std::wstring& heading, const std::wstring& 
 }
 
 const TSetting kPort{[](TCommandRow& row) { return row.editPort.Text(); },
-                     [](TCommandRow& row) -> tk::CheckBox& { return row.cbUsePrimaryKey; }, &TConflictLines::port};
+                     [](TCommandRow& row) -> tk::CheckBox& { return row.cbUsePrimaryKey; },
+                     &TCommandDescription::portLine};
 const TSetting kPrimaryKey{[](TCommandRow& row) { return row.cmbPrimaryKey.Text(); },
                            [](TCommandRow& row) -> tk::CheckBox& { return row.cbUsePrimaryKey; },
-                           &TConflictLines::primaryKey};
+                           &TCommandDescription::primaryKeyLine};
 const TSetting kAltKey{[](TCommandRow& row) { return row.cmbAltKey.Text(); },
-                       [](TCommandRow& row) -> tk::CheckBox& { return row.cbUseAltKey; }, &TConflictLines::altKey};
+                       [](TCommandRow& row) -> tk::CheckBox& { return row.cbUseAltKey; },
+                       &TCommandDescription::altKeyLine};
 
 }  // namespace
 

@@ -16,21 +16,8 @@ using nlohmann::json;
 
 const wchar_t* const kJsonErrorCaption = L"telescopes.json Error";
 
-// What differs between the three telescope slots, in the order of the rows.
-struct TTelescopeDef {
-    TTelescopeCommand command;
-    const wchar_t* commandName;
-    const wchar_t* fixedName;  // the slew slot carries the user's label instead
-};
-
-const TTelescopeDef kTelescopes[3] = {
-    {TTelescopeCommand::Slew, L"Slew", nullptr},
-    {TTelescopeCommand::Sync, L"Sync", L"Sync"},
-    {TTelescopeCommand::Cancel, L"Cancel", L"Cancel"},
-};
-
-const TTelescopeDef& Telescope(const TCommandRow& row) {
-    return kTelescopes[static_cast<size_t>(row.command)];
+const TCommandDescription& Telescope(const TCommandRow& row) {
+    return Describe(row.command);
 }
 
 json& Js() {
@@ -41,9 +28,9 @@ json& Js() {
 void CreateSettings(TMainControls& W, TCommand command) {
     const TCommandRow& row = W.Row(command);
     if (!row.cbUsePrimaryKey.Checked()) return;
-    const TTelescopeDef& d = Telescope(row);
+    const TCommandDescription& d = Telescope(row);
     const TTelescopeEntry entry{W.edtHost.Text(), row.editPort.Value(), W.rbJNOW.Checked(),
-                                d.fixedName ? std::wstring(d.fixedName) : W.edtTelescopeLabel.Text()};
+                                d.slotNamedByLabel ? W.edtTelescopeLabel.Text() : std::wstring(d.name)};
     PutTelescopeEntry(Js(), row.cmbPrimaryKey.Text(), entry);
 }
 
@@ -146,9 +133,9 @@ bool TConfigPanel::CheckTelescopeSettingsBeforeUpdate() {
     for (const TCommandRow& row : W.Commands) {
         if (!row.cbUsePrimaryKey.Checked()) continue;
         anyUsed = true;
-        const TTelescopeDef& d = Telescope(row);
-        add(TelescopeKeyError(d.commandName, row.cmbPrimaryKey.Text()));
-        if (!d.fixedName) add(TelescopeLabelError(W.edtTelescopeLabel.Text()));
+        const TCommandDescription& d = Telescope(row);
+        add(TelescopeKeyError(d.name, row.cmbPrimaryKey.Text()));
+        if (d.slotNamedByLabel) add(TelescopeLabelError(W.edtTelescopeLabel.Text()));
     }
     if (anyUsed) add(TelescopeHostError(W.edtHost.Text()));
     if (errors.empty()) return true;

@@ -66,26 +66,6 @@ bool HoldsUnpairedSurrogate(const std::wstring& s) {
     return !tk::IsValidUtf8(WideToUtf8(s));
 }
 
-struct TCheckTexts {
-    const wchar_t* notConfigured;
-    const wchar_t* title;        // as in "<br> Telescope (Slew): "
-    const wchar_t* ownName;      // the name the slot must carry, upper-cased; empty for slew
-    const wchar_t* properName;   // the name as the sync and cancel findings quote it
-};
-
-const TCheckTexts& TextsOf(TTelescopeCommand command) {
-    static const TCheckTexts slew{L"<br>Stellarium has not been configured for slew.", L"Slew", L"", L""};
-    static const TCheckTexts sync{L"<br>Stellarium has not been configured for sync.", L"Sync", L"SYNC", L"Sync"};
-    static const TCheckTexts cancel{L"<br>Stellarium has not been configured for cancel.", L"Cancel", L"CANCEL",
-                                    L"Cancel"};
-    switch (command) {
-        case TTelescopeCommand::Sync: return sync;
-        case TTelescopeCommand::Cancel: return cancel;
-        case TTelescopeCommand::Slew: break;
-    }
-    return slew;
-}
-
 }  // namespace
 
 std::wstring TelescopeControlFileName(const std::wstring& stellariumFolder, const std::wstring& name) {
@@ -193,9 +173,9 @@ std::wstring TelescopeKeyError(const std::wstring& commandName, const std::wstri
     return L"The " + commandName + L" Primary Key must be one digit from 1 to 9.<br>Please choose it from the list.";
 }
 
-std::wstring CheckTelescopeEntry(TTelescopeCommand command, const std::wstring& fileName, const std::wstring& key,
+std::wstring CheckTelescopeEntry(TCommand command, const std::wstring& fileName, const std::wstring& key,
                                  double port, bool jnow) {
-    const TCheckTexts& t = TextsOf(command);
+    const TCommandDescription& t = Describe(command);
     json file;
     if (LoadJsonObject(fileName, file) != TJsonLoad::Loaded) return t.notConfigured;
 
@@ -207,11 +187,11 @@ std::wstring CheckTelescopeEntry(TTelescopeCommand command, const std::wstring& 
     const std::wstring name = MemberText(slot, "name");
     const double tcpPort = MemberNumber(slot, "tcp_port");
 
-    const std::wstring lead = std::wstring(L"<br> Telescope (") + t.title + L"): ";
+    const std::wstring lead = std::wstring(L"<br> Telescope (") + t.name + L"): ";
     const std::wstring keyLead = lead + L"PrimaryKey ";
     std::wstring r;
     if (!connectAtStartup) r += lead + key + L" is not setup for connect at start up";
-    if (command == TTelescopeCommand::Slew && equinox != (jnow ? L"JNow" : L"J2000"))
+    if (command == TCommand::Slew && equinox != (jnow ? L"JNow" : L"J2000"))
         r += keyLead + key + L" Equinox in Stellarium config.ini does not match Corvane. " +
              L"Use the [Update Stellarium Configuration] button.";
     if (host != L"localhost") r += keyLead + key + L" host name is: " + host + L" not 'localhost'. is that correct?";
@@ -220,12 +200,12 @@ std::wstring CheckTelescopeEntry(TTelescopeCommand command, const std::wstring& 
     if (host != L"localhost" && connection != L"remote")
         r += keyLead + key + L" connection must be set to remote if host not 'localhost'";
     const std::wstring upperName = AsciiUpperCase(name);
-    if (command == TTelescopeCommand::Slew) {
+    if (command == TCommand::Slew) {
         if (upperName == sSYNC_TELESCOPE_NAME) r += keyLead + key + L" appears to be setup for 'sync' not 'slew'";
         if (upperName == sCANCEL_TELESCOPE_NAME) r += keyLead + key + L" appears to be setup for 'cancel' not 'slew'";
-    } else if (upperName != t.ownName) {
-        r += lead + key + L" appears to be setup for '" + name + L"' not '" + t.properName + L"'";
+    } else if (upperName != AsciiUpperCase(t.name)) {
+        r += lead + key + L" appears to be setup for '" + name + L"' not '" + t.name + L"'";
     }
-    if (tcpPort != port) r += (command == TTelescopeCommand::Slew ? keyLead : lead) + key + L" has a mismatch of TCP ports ";
+    if (tcpPort != port) r += (command == TCommand::Slew ? keyLead : lead) + key + L" has a mismatch of TCP ports ";
     return r;
 }

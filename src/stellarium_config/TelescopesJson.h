@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "common/Commands.h"
+
 // ---- file names ----
 
 // "<folder>\modules\TelescopeControl\<name>", the folder without a trailing separator.
@@ -72,8 +74,7 @@ std::wstring TelescopeKeyError(const std::wstring& commandName, const std::wstri
 
 // ---- checks of the file against the settings (configuration diagnostic) ----
 
-enum class TTelescopeCommand { Slew, Sync, Cancel };
 // The findings for one command as HTML fragments, each beginning with "<br>"; empty when the slot
 // matches. `port` is the command's port setting, `jnow` whether JNow is selected.
-std::wstring CheckTelescopeEntry(TTelescopeCommand command, const std::wstring& fileName, const std::wstring& key,
+std::wstring CheckTelescopeEntry(TCommand command, const std::wstring& fileName, const std::wstring& key,
                                  double port, bool jnow);

@@ -181,7 +181,7 @@ TEST(TelescopesJsonWrite, AStellariumFolderThatIsGoneIsNotCreated) {
 
 class EntryCheck : public ::testing::Test {
 protected:
-    std::wstring Check(TTelescopeCommand command, const std::string& file, const std::wstring& key, double port,
+    std::wstring Check(TCommand command, const std::string& file, const std::wstring& key, double port,
                        bool jnow) {
         dir.PutPluginFile("telescopes.json", file);
         return CheckTelescopeEntry(command, dir.PluginPath("telescopes.json"), key, port, jnow);
@@ -190,14 +190,14 @@ protected:
 };
 
 TEST_F(EntryCheck, MissingSlotGivesFindingsInOrder) {
-    EXPECT_EQ(Check(TTelescopeCommand::Slew, R"({"1": {"name": "x"}})", L"8", 10001, false),
+    EXPECT_EQ(Check(TCommand::Slew, R"({"1": {"name": "x"}})", L"8", 10001, false),
               L"<br> Telescope (Slew): 8 is not setup for connect at start up"
               L"<br> Telescope (Slew): PrimaryKey 8 Equinox in Stellarium config.ini does not match Corvane. "
               L"Use the [Update Stellarium Configuration] button."
               L"<br> Telescope (Slew): PrimaryKey 8 host name is:  not 'localhost'. is that correct?"
               L"<br> Telescope (Slew): PrimaryKey 8 connection must be set to remote if host not 'localhost'"
               L"<br> Telescope (Slew): PrimaryKey 8 has a mismatch of TCP ports ");
-    EXPECT_EQ(Check(TTelescopeCommand::Sync, "{}", L"3", 10003, false),
+    EXPECT_EQ(Check(TCommand::Sync, "{}", L"3", 10003, false),
               L"<br> Telescope (Sync): 3 is not setup for connect at start up"
               L"<br> Telescope (Sync): PrimaryKey 3 host name is:  not 'localhost'. is that correct?"
               L"<br> Telescope (Sync): PrimaryKey 3 connection must be set to remote if host not 'localhost'"
@@ -218,30 +218,30 @@ TEST_F(EntryCheck, NamesPortsAndHosts) {
     };
     const std::wstring slewKey = L"<br> Telescope (Slew): PrimaryKey 8";
     struct Case {
-        TTelescopeCommand command;
+        TCommand command;
         std::string file;
         bool jnow;
         std::wstring expected;
     } cases[] = {
-        {TTelescopeCommand::Slew, slot("Telescope", "localhost", "local", 10001, "JNow"), true, L""},
-        {TTelescopeCommand::Slew, slot("Telescope", "localhost", "local", 10001, "JNow"), false,
+        {TCommand::Slew, slot("Telescope", "localhost", "local", 10001, "JNow"), true, L""},
+        {TCommand::Slew, slot("Telescope", "localhost", "local", 10001, "JNow"), false,
          slewKey + L" Equinox in Stellarium config.ini does not match Corvane. Use the [Update Stellarium "
                    L"Configuration] button."},
-        {TTelescopeCommand::Sync, slot("sync", "localhost", "local", 10001, "J2000"), true, L""},
-        {TTelescopeCommand::Cancel, slot("CANCEL", "localhost", "local", 10001, "J2000"), true, L""},
-        {TTelescopeCommand::Slew, slot("Cancel", "localhost", "local", 10001, "J2000"), false,
+        {TCommand::Sync, slot("sync", "localhost", "local", 10001, "J2000"), true, L""},
+        {TCommand::Cancel, slot("CANCEL", "localhost", "local", 10001, "J2000"), true, L""},
+        {TCommand::Slew, slot("Cancel", "localhost", "local", 10001, "J2000"), false,
          slewKey + L" appears to be setup for 'cancel' not 'slew'"},
-        {TTelescopeCommand::Slew, slot("Sync", "localhost", "local", 10001, "J2000"), false,
+        {TCommand::Slew, slot("Sync", "localhost", "local", 10001, "J2000"), false,
          slewKey + L" appears to be setup for 'sync' not 'slew'"},
-        {TTelescopeCommand::Cancel, slot("Telescope", "localhost", "local", 10001, "J2000"), false,
+        {TCommand::Cancel, slot("Telescope", "localhost", "local", 10001, "J2000"), false,
          L"<br> Telescope (Cancel): 8 appears to be setup for 'Telescope' not 'Cancel'"},
-        {TTelescopeCommand::Cancel, slot("Cancel", "localhost", "local", 10005, "J2000"), false,
+        {TCommand::Cancel, slot("Cancel", "localhost", "local", 10005, "J2000"), false,
          L"<br> Telescope (Cancel): 8 has a mismatch of TCP ports "},
         // A host pasted with capitals: the slot says local, the check wants it remote.
-        {TTelescopeCommand::Sync, slot("Sync", "LocalHost", "local", 10001, "J2000"), false,
+        {TCommand::Sync, slot("Sync", "LocalHost", "local", 10001, "J2000"), false,
          L"<br> Telescope (Sync): PrimaryKey 8 host name is: LocalHost not 'localhost'. is that correct?"
          L"<br> Telescope (Sync): PrimaryKey 8 connection must be set to remote if host not 'localhost'"},
-        {TTelescopeCommand::Slew, slot("Telescope", "localhost", "remote", 10001, "J2000"), false,
+        {TCommand::Slew, slot("Telescope", "localhost", "remote", 10001, "J2000"), false,
          slewKey + L" connection must be set to local if host is 'localhost'"},
     };
     for (const Case& c : cases)
@@ -249,11 +249,11 @@ TEST_F(EntryCheck, NamesPortsAndHosts) {
 }
 
 TEST_F(EntryCheck, UnreadableFileIsNotConfigured) {
-    EXPECT_EQ(CheckTelescopeEntry(TTelescopeCommand::Slew, dir.PluginPath("telescopes.json"), L"1", 10001, false),
+    EXPECT_EQ(CheckTelescopeEntry(TCommand::Slew, dir.PluginPath("telescopes.json"), L"1", 10001, false),
               L"<br>Stellarium has not been configured for slew.");
-    EXPECT_EQ(Check(TTelescopeCommand::Sync, "{\"3\": ", L"3", 10003, false),
+    EXPECT_EQ(Check(TCommand::Sync, "{\"3\": ", L"3", 10003, false),
               L"<br>Stellarium has not been configured for sync.");
-    EXPECT_EQ(Check(TTelescopeCommand::Cancel, "[]", L"5", 10005, false),
+    EXPECT_EQ(Check(TCommand::Cancel, "[]", L"5", 10005, false),
               L"<br>Stellarium has not been configured for cancel.");
 }
 

@@ -60,7 +60,7 @@ TEST_F(WinStellariumFolder, AFileHeldLockedIsUnreadableNotMissing) {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     json read;
     EXPECT_EQ(LoadJsonObject(File(), read), TJsonLoad::Unreadable);
-    EXPECT_EQ(CheckTelescopeEntry(TTelescopeCommand::Slew, File(), L"1", 10001, false),
+    EXPECT_EQ(CheckTelescopeEntry(TCommand::Slew, File(), L"1", 10001, false),
               L"<br>Stellarium has not been configured for slew.");
     CloseHandle(h);
     EXPECT_EQ(LoadJsonObject(File(), read), TJsonLoad::Loaded);
