@@ -5,6 +5,7 @@
 #include "common/Datamodule.h"
 #include "dialogs/DialogColours.h"
 #include "dialogs/DialogPlacement.h"
+#include "dialogs/MsgPrint.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FaultCleanup.h"
 #include "toolkit/Html.h"
@@ -157,6 +158,7 @@ void TfrmJlMsgHTML::btnCloseClick() { Answer(dlBUTTON_CLOSE); }
 void TfrmJlMsgHTML::btnContinueClick() { Answer(dlBUTTON_CONTINUE); }
 
 void TfrmJlMsgHTML::btnPrintClick() {
+    dialogs::PrintMessage(*this, msg, Caption());
     Close();
 }
 

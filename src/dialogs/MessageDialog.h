@@ -89,7 +89,9 @@ public:
     void btnIgnoreClick();
     void btnCloseClick();
     void btnContinueClick();
-    // There is no printer support: the dialog closes and the call answers 0.
+    // The printer set-up dialog, then, when it is confirmed, the whole message on the chosen printer
+    // (src/dialogs/MsgPrint.h). It sets no answer: the dialog closes and the call answers 0, or the
+    // default when the time-out fired meanwhile.
     void btnPrintClick();
     void Timer1Timer();
     void FormCreate();

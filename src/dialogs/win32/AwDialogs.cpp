@@ -92,7 +92,7 @@ void TAwCommonDialog::HookProc(THookMessage& Msg) {
     const auto* ret = reinterpret_cast<const CWPRETSTRUCT*>(static_cast<intptr_t>(Msg.lParam));
     if (!FClassVersion && ret->message != WM_SHOWWINDOW) return;
     HWND owner = reinterpret_cast<HWND>(GetWindowLongW(dialog, GWL_HWNDPARENT));
-    if (!((ret->hwnd == dialog && owner == tk::win::ApplicationHandle()) || ret->hwnd == owner)) return;
+    if (!((ret->hwnd == dialog && owner == FDialog->OwnerWindow()) || ret->hwnd == owner)) return;
     if (FCenterWnd) CenterWindow(FCenterWnd, ret->hwnd);
     SetWindowPos(ret->hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     UnhookWindowsHookEx(FWndHook);

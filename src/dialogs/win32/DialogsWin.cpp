@@ -5,6 +5,7 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MenuPainting.h"
 #include "dialogs/MessageDialog.h"
+#include "dialogs/win32/MsgPrintWin.h"
 #include "toolkit/win32/WinBinding.h"
 
 namespace {
@@ -54,4 +55,5 @@ void InstallDialogsWindowLayer() {
     dialogs::SetFrameMeasure(&FrameMeasure);
     dialogs::SetTextWidthMeasure(&TextWidth);
     SetMenuKeyPress(&PressF10);
+    InstallMessagePrinter();
 }

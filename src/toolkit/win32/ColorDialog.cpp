@@ -1,6 +1,8 @@
 #include "toolkit/win32/ColorDialog.h"
 
+#include <cderr.h>
 #include <commdlg.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,8 +17,12 @@ constexpr wchar_t kDialogProp[] = L"CorvaneCommonDialog";
 
 }  // namespace
 
+HWND TCommonDialog::OwnerWindow() const {
+    return Owner ? Owner : ApplicationHandle();
+}
+
 bool TCommonDialog::Execute() {
-    HWND owner = ApplicationHandle();
+    HWND owner = OwnerWindow();
     HWND previous = GetActiveWindow();
     const bool ownerEnabled = IsWindowEnabled(owner) != FALSE;
     const std::vector<HWND> disabled = DisableThreadWindows(nullptr);
@@ -97,6 +103,79 @@ bool TOpenDialog::RunDialog(HWND owner) {
     if (!GetOpenFileNameW(&ofn)) return false;
     FileName = file.data();
     return true;
+}
+
+}  // namespace tk::win
+
+namespace tk::win {
+
+TPrinterSetupDialog::~TPrinterSetupDialog() {
+    if (devMode_) GlobalFree(devMode_);
+    if (devNames_) GlobalFree(devNames_);
+}
+
+namespace {
+
+bool AnyPrinterInstalled() {
+    DWORD needed = 0, count = 0;
+    EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &count);
+    if (needed == 0) return false;
+    std::vector<BYTE> printers(needed);
+    return EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, printers.data(), needed, &needed,
+                         &count) &&
+           count > 0;
+}
+
+}  // namespace
+
+bool TPrinterSetupDialog::RunDialog(HWND owner) {
+    // Without a printer the system would open an empty dialog behind a box of its own (Wine does,
+    // whatever the flags say): the caller tells the user instead.
+    if (!AnyPrinterInstalled()) {
+        Error = PDERR_NODEFAULTPRN;
+        return false;
+    }
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof(pd);
+    pd.hwndOwner = owner;
+    pd.hDevMode = devMode_;
+    pd.hDevNames = devNames_;
+    // Wine calls the print dialog's hook also for the set-up dialog: both are given.
+    pd.Flags = PD_PRINTSETUP | PD_ENABLESETUPHOOK | PD_ENABLEPRINTHOOK | PD_NOWARNING;
+    pd.lCustData = reinterpret_cast<LPARAM>(static_cast<TCommonDialog*>(this));
+    pd.lpfnSetupHook = &Hook<PRINTDLGW>;
+    pd.lpfnPrintHook = &Hook<PRINTDLGW>;
+    bool returned = false;
+    // After a fault inside the dialog the system may have replaced the blocks: they are forgotten
+    // (and left to it) rather than handed back.
+    FaultCleanup forget([&] {
+        if (!returned) devMode_ = devNames_ = nullptr;
+    });
+    const BOOL confirmed = PrintDlgW(&pd);
+    returned = true;
+    // The system may replace both blocks, confirmed or not.
+    devMode_ = pd.hDevMode;
+    devNames_ = pd.hDevNames;
+    Error = confirmed ? 0 : CommDlgExtendedError();
+    return confirmed != FALSE;
+}
+
+std::wstring TPrinterSetupDialog::Device() const {
+    if (!devNames_) return L"";
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(devNames_));
+    if (!names) return L"";
+    std::wstring device = reinterpret_cast<const wchar_t*>(names) + names->wDeviceOffset;
+    GlobalUnlock(devNames_);
+    return device;
+}
+
+HDC TPrinterSetupDialog::CreatePrinterDC() const {
+    const std::wstring device = Device();
+    if (device.empty()) return nullptr;
+    const auto* mode = devMode_ ? static_cast<const DEVMODEW*>(GlobalLock(devMode_)) : nullptr;
+    HDC dc = CreateDCW(nullptr, device.c_str(), nullptr, mode);
+    if (mode) GlobalUnlock(devMode_);
+    return dc;
 }
 
 }  // namespace tk::win

@@ -1,6 +1,6 @@
 #pragma once
 // System common dialogs run modally on the GUI thread: the base that the centring of
-// src/dialogs/win32/AwDialogs.h works with, and the colour dialog.
+// src/dialogs/win32/AwDialogs.h works with, the colour, file-open and printer set-up dialogs.
 #include <windows.h>
 
 #include <string>
@@ -12,11 +12,15 @@ namespace tk::win {
 class TCommonDialog {
 public:
     virtual ~TCommonDialog() = default;
-    // Runs the dialog owned by the application window, the program's other windows disabled
-    // meanwhile (timers and sockets keep being served); true when the user confirmed it.
+    // Runs the dialog owned by Owner (the application window when none), the program's other
+    // windows disabled meanwhile (timers and sockets keep being served); true when the user
+    // confirmed it.
     bool Execute();
     // The dialog's window while it runs, nullptr otherwise.
     HWND Handle() const { return handle_; }
+    // The window the dialog is run with as its owner.
+    HWND OwnerWindow() const;
+    HWND Owner = nullptr;
 
 protected:
     // Calls the system's dialog function with Hook.
@@ -61,6 +65,37 @@ public:
 
 protected:
     bool RunDialog(HWND owner) override;
+};
+
+}  // namespace tk::win
+
+namespace tk::win {
+
+// The printer set-up dialog: the printer, its paper and its other settings. What a confirmed run
+// chose is kept, and the next run opens with it. Without any printer the dialog does not show: it
+// answers false with Error PDERR_NODEFAULTPRN.
+class TPrinterSetupDialog : public TCommonDialog {
+public:
+    TPrinterSetupDialog() = default;
+    ~TPrinterSetupDialog() override;
+    TPrinterSetupDialog(const TPrinterSetupDialog&) = delete;
+    TPrinterSetupDialog& operator=(const TPrinterSetupDialog&) = delete;
+
+    // The common-dialog error of the last run (CommDlgExtendedError); 0 when the user confirmed or
+    // cancelled it.
+    DWORD Error = 0;
+    // The name of the printer the last run ended on ("" before the first run).
+    std::wstring Device() const;
+    // A device context of the chosen printer with the chosen settings (nullptr when the printer
+    // cannot give one); the caller deletes it.
+    HDC CreatePrinterDC() const;
+
+protected:
+    bool RunDialog(HWND owner) override;
+
+private:
+    HGLOBAL devMode_ = nullptr;
+    HGLOBAL devNames_ = nullptr;
 };
 
 }  // namespace tk::win

@@ -7,6 +7,7 @@
 #include "common/Datamodule.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageDialog.h"
+#include "dialogs/MsgPrint.h"
 #include "support/DialogsLayer.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
@@ -208,7 +209,7 @@ TEST_F(MsgDlg, Answers) {
         // The time-out answers the default even when no such button is shown.
         {dlBUTTON_OK, dlBUTTON_CLOSE, [](TfrmJlMsgHTML& f) { f.Timer1.Tick(); }, dlBUTTON_CLOSE},
         {dlNO_BEEP, 12345, [](TfrmJlMsgHTML& f) { f.Timer1.Tick(); }, 12345},
-        // No printer support: Print closes the box with 0.
+        // Without a printer layer Print prints nothing and closes the box with 0.
         {dlBUTTON_OK | dlSHOW_PRINT_ICON, dlBUTTON_OK, [](TfrmJlMsgHTML& f) { f.btnPrint.Click(); }, 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -216,6 +217,63 @@ TEST_F(MsgDlg, Answers) {
         EXPECT_EQ(Show(cases[i].options, 450, cases[i].defaultOption, cases[i].act), cases[i].answer);
         EXPECT_TRUE(layer.runner.closed);
     }
+}
+
+// Print runs the printer over the open dialog with its message and caption, sets no answer and closes
+// the dialog; a failure is told in the system's error box before it closes.
+TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
+    struct Printed {
+        const tk::Form* owner;
+        std::wstring html, documentName;
+        bool ownerVisible;
+    };
+    std::vector<Printed> printed;
+    std::wstring failure;
+    bool timeOutMeanwhile = false;
+    TfrmJlMsgHTML* dialog = nullptr;
+    const dialogs::TMessagePrinter old =
+        dialogs::SetMessagePrinter([&](tk::Form& owner, const tk::HtmlView& message, const std::wstring& name) {
+            printed.push_back({&owner, message.Html(), name, owner.Visible()});
+            if (timeOutMeanwhile) static_cast<TfrmJlMsgHTML&>(owner).Timer1.Tick();
+            return failure;
+        });
+    const auto pressPrint = [&](TfrmJlMsgHTML& f) {
+        dialog = &f;
+        f.btnPrint.Click();
+    };
+    const struct {
+        const char* what;
+        std::wstring failure;
+        bool timeOut;
+        int answer;
+        std::vector<std::wstring> errorBoxes;
+    } cases[] = {
+        {"printed", L"", false, 0, {}},
+        {"refused", L"the printer \"Office\" refused the job.", false, 0,
+         {L"Printing failed: the printer \"Office\" refused the job."}},
+        {"the time-out fired meanwhile", L"", true, dlBUTTON_OK, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        printed.clear();
+        layer.platform.dialogs.clear();
+        failure = c.failure;
+        timeOutMeanwhile = c.timeOut;
+        EXPECT_EQ(Show(dlBUTTON_OK | dlSHOW_PRINT_ICON, 500, dlBUTTON_OK, pressPrint), c.answer);
+        EXPECT_TRUE(layer.runner.closed);
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_EQ(printed[0].owner, dialog);
+        EXPECT_TRUE(printed[0].ownerVisible) << "the dialog is still open while it prints";
+        EXPECT_EQ(printed[0].html, L"<font color=black>Text</font>");
+        EXPECT_EQ(printed[0].documentName, L"Caption");
+        std::vector<std::wstring> errorBoxes;
+        for (const auto& d : layer.platform.dialogs) {
+            EXPECT_EQ(d.type, tk::MsgDlgType::Error);
+            errorBoxes.push_back(d.text);
+        }
+        EXPECT_EQ(errorBoxes, c.errorBoxes);
+    }
+    dialogs::SetMessagePrinter(old);
 }
 
 TEST_F(MsgDlg, TimerFiresOnlyOnce) {

@@ -18,36 +18,19 @@
 #include "support/TempFolder.h"
 #include "toolkit/win32/ColorDialog.h"
 #include "toolkit/win32/WinBinding.h"
+#include "wingui/Faulting.h"
 #include "wingui/dialogs/OpenDialogs.h"
 
 namespace {
 
-volatile int* gNowhere = nullptr;
-
-__attribute__((noinline)) void WriteThroughNull() {
-    *gNowhere = 1;
-}
+using wingui::MakeFaultingWindow;
+using wingui::WriteThroughNull;
 
 int gPaintFaults = 0;
 
 // Faults in the first painting of the message text.
 void FaultOnceInMessagePainting(const tk::Control& c) {
     if (c.Name() == L"msg" && gPaintFaults++ == 0) WriteThroughNull();
-}
-
-// A window of code the binding does not own: it faults on WM_APP.
-LRESULT CALLBACK FaultingWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_APP) WriteThroughNull();
-    return DefWindowProcW(h, msg, wp, lp);
-}
-
-HWND MakeFaultingWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &FaultingWndProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"CorvaneFaultingWindow";
-    RegisterClassW(&wc);
-    return CreateWindowW(L"CorvaneFaultingWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
 }
 
 void Click(const tk::GradientButton& b) {
