@@ -231,12 +231,12 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
     std::wstring failure;
     bool timeOutMeanwhile = false;
     TfrmJlMsgHTML* dialog = nullptr;
-    const dialogs::TMessagePrinter old =
-        dialogs::SetMessagePrinter([&](tk::Form& owner, const tk::HtmlView& message, const std::wstring& name) {
+    const support::ScopedMessagePrinter printer{
+        [&](tk::Form& owner, const tk::HtmlView& message, const std::wstring& name) {
             printed.push_back({&owner, message.Html(), name, owner.Visible()});
             if (timeOutMeanwhile) static_cast<TfrmJlMsgHTML&>(owner).Timer1.Tick();
             return failure;
-        });
+        }};
     const auto pressPrint = [&](TfrmJlMsgHTML& f) {
         dialog = &f;
         f.btnPrint.Click();
@@ -273,7 +273,6 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
         }
         EXPECT_EQ(errorBoxes, c.errorBoxes);
     }
-    dialogs::SetMessagePrinter(old);
 }
 
 TEST_F(MsgDlg, TimerFiresOnlyOnce) {
