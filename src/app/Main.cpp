@@ -20,9 +20,6 @@
 #include "toolkit/Platform.h"
 
 TformMain* formMain = nullptr;
-bool gInitialDiagnosticHasBeenRun = false;
-std::unique_ptr<TMenuBrush> gBrush;
-std::unique_ptr<TStringList> gAltKeyOptions;
 
 TMainWindowHooks& MainWindowHooks() {
     static TMainWindowHooks hooks;
@@ -225,7 +222,7 @@ void BindMenuClicks(TformMain& f) {
     f.mnuUpperRight.onClick = [&f] { f.mnuUpperRightClick(); };
     f.mnuLowerRight.onClick = [&f] { f.mnuLowerRightClick(); };
     f.mnuAsSetByUser.onClick = [&f] { f.mnuAsSetByUserClick(); };
-    f.mnuDiagnostic.onClick = [&f] { f.mnuDiagnosticClick(); };
+    f.mnuDiagnostic.onClick = [&f] { f.Config.mnuDiagnosticClick(); };
     f.mnuAbout.onClick = [&f] { f.mnuAboutClick(); };
     f.mnuBlank.onClick = [&f] { f.mnuBlankClick(); };
 }
@@ -276,9 +273,9 @@ std::wstring BuildTag(const std::wstring& productVersion) {
 TformMain::TformMain()
     : tk::Form(L"formMain"),
       TMainControls(static_cast<tk::Form&>(*this)),
-      TBridgePanel(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)),
-      TProcessPanel(static_cast<TMainControls&>(*this)),
-      TConfigPanel(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)) {
+      Process(static_cast<TMainControls&>(*this)),
+      Bridge(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this), Process),
+      Config(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)) {
     formMain = this;
     SetCaption(L"formMain");
     SetBounds(100, 50, FORM_WIDTH_RUN, FORM_HEIGHT_RUN);
@@ -300,17 +297,17 @@ TformMain::TformMain()
 
     BuildMenu(*this);
     BindFormEvents(*this);
-    BindBridgeEvents();
-    BindProcessEvents();
+    Bridge.BindBridgeEvents();
+    Process.BindProcessEvents();
     BindConditionsEvents();
     BindShutdownEvents();
     BindOptionEvents();
-    BindTelescopesEvents();
-    BindAltKeysEvents();
+    Config.BindTelescopesEvents();
+    Config.BindAltKeysEvents();
 
-    BindConfigIniEvents();
-    BindIniDeletionEvents();
-    BindUpdateEvents();
+    Config.BindConfigIniEvents();
+    Config.BindIniDeletionEvents();
+    Config.BindUpdateEvents();
 
     RunCreationHandler(*this);
 }
@@ -331,7 +328,7 @@ void TformMain::FormCreate() {
     SetCaption(kMainTitle);
     SetHeight(FORM_HEIGHT_RUN);
     SetWidth(FORM_WIDTH_RUN);
-    FIsClientConnected = false;
+    Bridge.FIsClientConnected = false;
     edtMountID.SetText(L"");
     edtMountID.SetReadOnly(true);
     ServerSocketSlew.SetActive(false);
@@ -340,17 +337,14 @@ void TformMain::FormCreate() {
     Globals.uCorvaneINIfileHasBeenDeleted = false;
     Globals.uFormIsMinimized = false;
     labUpdateStellariumNeeded.LoadFromString(kUpdateBannerHtml);
-    gAltKeyOptions = std::make_unique<TStringList>();
+    Config.gAltKeyOptions = std::make_unique<TStringList>();
     SetMenuBackgroundColor();
 }
 
 void TformMain::FormDestroy() {
-    if (AscomTelescope) {
-        TAscomTelescope* telescope = AscomTelescope;
-        AscomTelescope = nullptr;
-        delete telescope;
-    }
-    gAltKeyOptions.reset();
+    // The pointer is cleared before the object goes, so nothing its ending sets off finds it.
+    Bridge.AscomTelescope.reset();
+    Config.gAltKeyOptions.reset();
     gBrush.reset();
 }
 
@@ -367,11 +361,11 @@ void TformMain::FormShow() {
     Globals.uPathFileNameCvaneIni = GetCorvaneIniName();
     Globals.uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
     Globals.uPathFilenameAltKeysTxt = GetCorvaneIniAltKeysName();
-    CheckTelescopesControlIsTrue(Globals.uPathFilenameStellariumConfigFileIni);
-    Globals.uStellariumVersion = GetStellariumVersionFromINI(Globals.uPathFilenameStellariumConfigFileIni);
+    Config.CheckTelescopesControlIsTrue(Globals.uPathFilenameStellariumConfigFileIni);
+    Globals.uStellariumVersion = Config.GetStellariumVersionFromINI(Globals.uPathFilenameStellariumConfigFileIni);
     // The alternate-key lists are filled before the settings select an entry in each.
-    LoadStrWithCommentsRemoved(*gAltKeyOptions, Globals.uPathFilenameAltKeysTxt);
-    FillAltKeyLists();
+    LoadStrWithCommentsRemoved(*Config.gAltKeyOptions, Globals.uPathFilenameAltKeysTxt);
+    Config.FillAltKeyLists();
 
     // Until the settings are read, the window's own place is the remembered one.
     Globals.uFormLeft = Left();
@@ -385,15 +379,15 @@ void TformMain::FormShow() {
 
     if (!gInitialDiagnosticHasBeenRun && !mnuDisableInitialDiagnostics.Checked()) {
         gInitialDiagnosticHasBeenRun = true;
-        RunInitialDiagnostic();
+        Config.RunInitialDiagnostic();
     }
     // The key groups and the window take the layout of the stored management mode; this also
     // hides the banner the diagnostic may have shown.
     if (mnuAltKeysManagedByStellarium.Checked())
-        AdjustPositionsForStellariumManagedAltKeys();
+        Config.AdjustPositionsForStellariumManagedAltKeys();
     else
-        AdjustPositionsForCorvaneManagedAltKeys();
-    AdjustMainGrpBoxWidths();
+        Config.AdjustPositionsForCorvaneManagedAltKeys();
+    Config.AdjustMainGrpBoxWidths();
 
     if (Timer1.Interval() < 500) Timer1.SetInterval(500);
     if (Timer1.Interval() > 2000) Timer1.SetInterval(2000);
@@ -441,14 +435,14 @@ void TformMain::mnuAboutClick() {
 
 void TformMain::Initialize() {
     ShowAllMenuItems();
-    if (mnuAutoStartStellarium.Checked() && !IsStellariumRunning()) RunStellarium();
-    if (!AscomTelescope) {
+    if (mnuAutoStartStellarium.Checked() && !IsStellariumRunning()) Process.RunStellarium();
+    if (!Bridge.AscomTelescope) {
         tk::WaitCursor wait;
-        AscomTelescope = new TAscomTelescope(edtMountID.Text(), false);
-        UpdateScopeStatus();
+        Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(edtMountID.Text(), false);
+        Bridge.UpdateScopeStatus();
     }
-    CheckPortsAndUncheckUseIfAConflict();
-    DeactivateAllPorts();
+    Config.CheckPortsAndUncheckUseIfAConflict();
+    Bridge.DeactivateAllPorts();
     for (TCommandRow& c : Commands) c.ServerSocket.SetPort(TruncToInt(c.editPort.Value()));
 
     const std::wstring host = tk::GetPlatform().LocalHostName();
@@ -463,7 +457,7 @@ void TformMain::Initialize() {
 
     for (TCommandRow& c : Commands) {
         if (c.cbUsePrimaryKey.Checked()) {
-            ActivatePort(c);
+            Bridge.ActivatePort(c);
             c.cbUsePrimaryKey.SetCaption(L"Use");
         } else {
             c.cbUsePrimaryKey.SetCaption(L"Don't Use");
@@ -487,8 +481,8 @@ void TformMain::ShowUpdateBanner() {
     labUpdateStellariumNeeded.SetVisible(!mnuHideUpdateMessage.Checked());
 }
 
-void TformMain::ActivateAllPorts() {
-    TBridgePanel::ActivateAllPorts();
+void TformMain::ListenOnUsedPorts() {
+    Bridge.ActivateAllPorts();
 }
 
 void TformMain::ShowAllMenuItems() {

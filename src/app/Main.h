@@ -3,13 +3,15 @@
 // main menu, the five status lines, the two poll timers and the three listening sockets. Its
 // controls are the live settings between start-up and shut-down.
 //
-// The window is put together here from its parts, each in the folder of its subject (the
-// headers they share in common/):
+// The window is put together here: its controls are its own (a base), and it holds its three
+// parts as members, each in the folder of its subject and owning its own state (the headers they
+// share are in common/):
 //   common/MainControls.h                the controls, menu, timers, sockets and command rows
 //   common/MainShell.h                   what the parts ask of the window as a whole
-//   bridge/BridgePanel.h                 mount connection, poll timers, ports and their events
-//   stellarium_process/ProcessPanel.h    starting and focusing Stellarium, its command line
-//   stellarium_config/ConfigPanel.h      Stellarium's files, alternate keys, diagnostic, update
+//   bridge/BridgePanel.h                 Bridge: the mount object, poll timers, ports, events
+//   stellarium_process/ProcessPanel.h    Process: starting and focusing Stellarium, its window
+//   stellarium_config/ConfigPanel.h      Config: Stellarium's files, telescopes.json, alternate
+//                                        keys, diagnostic, update
 // The window's own methods (creation, menu tree, colours, reduced window, conditions text,
 // options, shut-down, Initialize) are in app/.
 #include <exception>
@@ -29,15 +31,27 @@ inline const std::wstring kMainTitle = L"Corvane";
 constexpr tk::TBorderIcons kSystemMenuOnly{true, false, false};
 constexpr tk::TBorderIcons kSystemMenuAndMinimize{true, true, false};
 
-class TformMain : public tk::Form,
-                  public TMainControls,
-                  public TMainShell,
-                  public TBridgePanel,
-                  public TProcessPanel,
-                  public TConfigPanel {
+// The colour of the solid brush behind the menu bar.
+struct TMenuBrush {
+    TColor Color = clWhite;
+};
+
+class TformMain : public tk::Form, public TMainControls, public TMainShell {
 public:
     TformMain();
     ~TformMain() override;
+
+    // The window's parts, in this order: the bridge holds the process part (it gives Stellarium
+    // the focus after a cancel).
+    TProcessPanel Process;
+    TBridgePanel Bridge;
+    TConfigPanel Config;
+
+    // The solid brush behind the menu bar: created on first use, then only its colour changes;
+    // freed when the window is destroyed.
+    std::unique_ptr<TMenuBrush> gBrush;
+    // Raised while the start-up diagnostic runs within the first show.
+    bool gInitialDiagnosticHasBeenRun = false;
 
     // ---- creation, destruction, message loop (app/Main.cpp) ----
     void FormCreate();
@@ -115,19 +129,10 @@ public:
 
     // ---- the window's answers to its parts (app/Main.cpp) ----
     void ShowUpdateBanner() override;
-    void ActivateAllPorts() override;
+    void ListenOnUsedPorts() override;
 };
 
 extern TformMain* formMain;
-// Raised while the start-up diagnostic runs within the first show.
-extern bool gInitialDiagnosticHasBeenRun;
-
-// The solid brush behind the menu bar: created on first use, then only its colour changes;
-// freed when the main window is destroyed.
-struct TMenuBrush {
-    TColor Color = clWhite;
-};
-extern std::unique_ptr<TMenuBrush> gBrush;
 
 // The text at the head of the general status line naming this build, from the product version.
 std::wstring BuildTag(const std::wstring& productVersion);

@@ -40,13 +40,13 @@ void TformMain::mnuExitClick() {
 
 void TformMain::FormClose(tk::TCloseAction& Action) {
     try {
-        if (AscomTelescope) AscomTelescope->AbortSlew();
+        if (TAscomTelescope* telescope = Bridge.AscomTelescope.get()) telescope->AbortSlew();
     } catch (...) {
     }
 
     bool parked = true;
     try {
-        if (AscomTelescope) parked = AscomTelescope->AtPark();
+        if (TAscomTelescope* telescope = Bridge.AscomTelescope.get()) parked = telescope->AtPark();
     } catch (...) {
         parked = true;  // an unreadable park state skips the question
     }
@@ -78,17 +78,17 @@ void TformMain::ClosedownCleanup() {
     CleanupStep([this] {
         for (TCommandRow& row : Commands) row.ServerSocket.Close();
     });
-    FIsClientConnected = false;
-    CleanupStep([this] { CheckPortsAndUncheckUseIfAConflict(); });
-    CleanupStep([this] { CheckPrimaryKeysAndUncheckUseIfAConflict(); });
-    CleanupStep([this] { CheckAlternateKeysAndUncheckUseIfAConflict(); });
+    Bridge.FIsClientConnected = false;
+    CleanupStep([this] { Config.CheckPortsAndUncheckUseIfAConflict(); });
+    CleanupStep([this] { Config.CheckPrimaryKeysAndUncheckUseIfAConflict(); });
+    CleanupStep([this] { Config.CheckAlternateKeysAndUncheckUseIfAConflict(); });
     if (!Globals.uCorvaneINIfileHasBeenDeleted) {
         CleanupStep([this] { WriteCorvaneSettingsToINI(); });
         CleanupStep([this] { WriteCorvaneOptionsToINI(); });
     }
     if (mnuAutoCloseStellarium.Checked()) CleanupStep([] { StopProcess(L"stellarium.exe"); });
-    CleanupStep([] {
-        if (AscomTelescope) AscomTelescope->SetConnected(false);
+    CleanupStep([this] {
+        if (TAscomTelescope* telescope = Bridge.AscomTelescope.get()) telescope->SetConnected(false);
     });
 }
 

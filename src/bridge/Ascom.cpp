@@ -3,8 +3,6 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
 
-TAscomTelescope* AscomTelescope = nullptr;
-
 bool IsAssigned(const TVariant& Value) {
     return !std::holds_alternative<std::monostate>(Value);
 }

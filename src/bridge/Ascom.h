@@ -45,8 +45,5 @@ private:
     std::wstring FTelescopeID;
 };
 
-// The one telescope object; null until Initialize creates it.
-extern TAscomTelescope* AscomTelescope;
-
 // True when Value holds anything (an empty variant is the only unassigned one).
 bool IsAssigned(const TVariant& Value);

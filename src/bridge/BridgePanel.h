@@ -1,17 +1,27 @@
 #pragma once
 // The mount bridge's part of the main window: connecting the mount, the two poll timers that
 // report its position, the three listening ports with their client events, and the port and key
-// settings' events. Its methods are spread over bridge/MainBridge.cpp and
-// bridge/MainPackets.cpp.
+// settings' events. It owns the mount object. Its methods are spread over bridge/MainBridge.cpp
+// and bridge/MainPackets.cpp.
+#include <memory>
 #include <string>
 
 #include "common/MainControls.h"
 #include "common/MainShell.h"
 
+class TAscomTelescope;
+class TProcessPanel;
+
 class TBridgePanel {
 public:
-    TBridgePanel(TMainControls& controls, TMainShell& shell) : W(controls), Shell(shell) {}
+    // The process part gives Stellarium the focus after a cancel.
+    TBridgePanel(TMainControls& controls, TMainShell& shell, TProcessPanel& process);
+    ~TBridgePanel();
+    TBridgePanel(const TBridgePanel&) = delete;
+    TBridgePanel& operator=(const TBridgePanel&) = delete;
 
+    // The one telescope object; null until Initialize creates it, freed with the window.
+    std::unique_ptr<TAscomTelescope> AscomTelescope;
     // The one Stellarium-client flag for all three ports.
     bool FIsClientConnected = false;
 
@@ -66,4 +76,8 @@ private:
 
     TMainControls& W;
     TMainShell& Shell;
+    TProcessPanel& Process;
+    // Set while the report-failure box is open. The slewing timer keeps ticking meanwhile and its
+    // reports still go out; a further failure gets no box of its own but ends as a dismissed one does.
+    bool FReportFailureOpen = false;
 };

@@ -11,7 +11,7 @@
 #include "common/Utils.h"
 #include "dialogs/MessageDialog.h"
 #include "stellarium_process/DriverWindow.h"
-#include "stellarium_process/MainProcess.h"
+#include "stellarium_process/ProcessPanel.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/FaultCleanup.h"
 #include "toolkit/Platform.h"
@@ -21,10 +21,6 @@ namespace {
 const TCommandDescription& Texts(const TCommandRow& row) {
     return Describe(row.command);
 }
-
-// Set while the report-failure box is open. The slewing timer keeps ticking meanwhile and its
-// reports still go out; a further failure gets no box of its own but ends as a dismissed one does.
-bool gReportFailureOpen = false;
 
 void Beep(unsigned type) {
     if (Globals.uBeepEnabled) tk::GetPlatform().MessageBeep(type);
@@ -52,10 +48,15 @@ std::wstring AnsiToWide(const std::string& s) {
 
 }  // namespace
 
+TBridgePanel::TBridgePanel(TMainControls& controls, TMainShell& shell, TProcessPanel& process)
+    : W(controls), Shell(shell), Process(process) {}
+
+TBridgePanel::~TBridgePanel() = default;
+
 // ---- mount connection -----------------------------------------------------------------------
 
 bool TBridgePanel::IsTelescopeConnected() {
-    return AscomTelescope != nullptr && AscomTelescope->GetConnected();
+    return AscomTelescope && AscomTelescope->GetConnected();
 }
 
 bool TBridgePanel::IsTelescopeConnectedWithMsg() {
@@ -153,13 +154,13 @@ void TBridgePanel::Timer2Timer() {
 
 void TBridgePanel::ReportFailure() {
     W.Timer1.SetEnabled(false);
-    if (gReportFailureOpen) {
+    if (FReportFailureOpen) {
         W.Timer2.SetEnabled(false);
         return;
     }
-    gReportFailureOpen = true;
+    FReportFailureOpen = true;
     tk::FaultCleanup done([this] {
-        gReportFailureOpen = false;
+        FReportFailureOpen = false;
         W.Timer2.SetEnabled(false);
         W.Timer1.SetEnabled(false);
     });
@@ -233,7 +234,7 @@ void TBridgePanel::ServerSocketClientRead(TCommandRow& row, tk::ClientSocket& So
             AscomTelescope->AbortSlew();
             MsgInformation(L"Be sure to verify that the mount slew has actually stopped.", L"Scope Slew Cancel", 400);
         }
-        GiveStellariumFocus();
+        Process.GiveStellariumFocus();
         return;
     }
 

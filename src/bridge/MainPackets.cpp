@@ -65,11 +65,11 @@ void DecodeGotoPacket(TAscomTelescope* Scope, const std::string& pData, std::str
 
 void TBridgePanel::PreparePacket(const std::string& pData, std::string& psDec, std::string& psRA, double& pfDec,
                                  double& pfRA, bool& pResultOK) {
-    DecodeGotoPacket(AscomTelescope, pData, psDec, psRA, pfDec, pfRA, pResultOK);
+    DecodeGotoPacket(AscomTelescope.get(), pData, psDec, psRA, pfDec, pfRA, pResultOK);
 }
 
 bool TBridgePanel::EnableTelescopeTracking() {
-    return EnableTracking(AscomTelescope);
+    return EnableTracking(AscomTelescope.get());
 }
 
 // One SendBuf call, its count ignored: a report the socket cannot take now is simply lost, and

@@ -1,13 +1,10 @@
 #pragma once
-// What the main window needs of the window system beyond the control layer, and the alternate
-// keys it keeps for the whole run. The Windows start-up installs the hooks; headless (tests)
-// they are empty: the colour dialog then counts as cancelled and bringing the window forward
-// does nothing.
+// What the main window needs of the window system beyond the control layer. The Windows start-up
+// installs the hooks; headless (tests) they are empty: the colour dialog then counts as cancelled
+// and bringing the window forward does nothing.
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "common/StringList.h"
 #include "toolkit/Form.h"
 #include "toolkit/Types.h"
 
@@ -26,6 +23,3 @@ struct TMainWindowHooks {
     std::function<void(tk::Form& form)> setForegroundWindow;
 };
 TMainWindowHooks& MainWindowHooks();
-
-// The "description=keycode" pairs of the alternate keys; exists while the main window does.
-extern std::unique_ptr<TStringList> gAltKeyOptions;

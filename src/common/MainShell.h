@@ -20,7 +20,7 @@ public:
     // Takes the settings up again: ports, keys, menu items and the automatic starts.
     virtual void Initialize() = 0;
     // Opens the listening port of every command whose primary key is used.
-    virtual void ActivateAllPorts() = 0;
+    virtual void ListenOnUsedPorts() = 0;
 
 protected:
     ~TMainShell() = default;

@@ -4,11 +4,15 @@
 // config.ini with its shortcut keys and window geometry (MainConfigIni.cpp), the alternate keys
 // and the key groups' layout (MainAltKeys.cpp), "Delete INI files" (MainDeleteIniFiles.cpp), the
 // conflicts between the commands' ports and keys (MainKeyConflicts.cpp) and "Update Stellarium
-// Configuration..." (MainUpdate.cpp).
+// Configuration..." (MainUpdate.cpp). It owns the telescopes.json document and the alternate keys.
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
 #include <string>
 
 #include "common/MainControls.h"
 #include "common/MainShell.h"
+#include "common/StringList.h"
 
 namespace stellarium_config {
 class StellariumIni;
@@ -16,7 +20,16 @@ class StellariumIni;
 
 class TConfigPanel {
 public:
-    TConfigPanel(TMainControls& controls, TMainShell& shell) : W(controls), Shell(shell) {}
+    TConfigPanel(TMainControls& controls, TMainShell& shell);
+    ~TConfigPanel();
+    TConfigPanel(const TConfigPanel&) = delete;
+    TConfigPanel& operator=(const TConfigPanel&) = delete;
+
+    // The JSON object from which telescopes.json is written: none until the first update, then
+    // kept from one update to the next.
+    std::unique_ptr<nlohmann::json> js;
+    // The "description=keycode" pairs of the alternate keys; exists while the window does.
+    std::unique_ptr<TStringList> gAltKeyOptions;
 
     // ---- telescopes.json (stellarium_config/MainTelescopes.cpp) ----
     // Connects the host and label edits to their handlers.

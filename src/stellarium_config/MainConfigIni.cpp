@@ -20,18 +20,18 @@ namespace {
 const std::wstring kSolarHoursCaption = L"Solar Hours shortcut keys";
 const std::wstring kFunctionKeysCaption = L"Function shortcut keys";
 
-stellarium_config::TTelescopeShortcut GatherCommand(const TCommandRow& row) {
+stellarium_config::TTelescopeShortcut GatherCommand(const TCommandRow& row, const TStringList* altKeyOptions) {
     stellarium_config::TTelescopeShortcut c;
     c.primaryKeyText = row.cmbPrimaryKey.Text();
     c.useAltKey = row.cbUseAltKey.Checked();
-    c.altKeySelected = AltKeyCodeAt(gAltKeyOptions.get(), row.cmbAltKey.ItemIndex(), c.altKeyCode);
+    c.altKeySelected = AltKeyCodeAt(altKeyOptions, row.cmbAltKey.ItemIndex(), c.altKeyCode);
     return c;
 }
 
-TConfigIniUpdate GatherConfigIniUpdate(const TMainControls& f) {
+TConfigIniUpdate GatherConfigIniUpdate(const TMainControls& f, const TStringList* altKeyOptions) {
     TConfigIniUpdate u;
     u.altKeysManagedByCorvane = f.mnuAltKeysManagedByCorvane.Checked();
-    for (size_t i = 0; i < u.commands.size(); ++i) u.commands[i] = GatherCommand(f.Commands[i]);
+    for (size_t i = 0; i < u.commands.size(); ++i) u.commands[i] = GatherCommand(f.Commands[i], altKeyOptions);
     u.useDefaultSolarHourKeys = f.mnuUseDefaultSolarHourKeys.Checked();
     u.window = {Globals.uStellariumCustom_WinSize, Globals.uStellariumCustom_screen, Globals.uStellariumCustom_x,
                 Globals.uStellariumCustom_y,       Globals.uStellariumCustom_w,      Globals.uStellariumCustom_h};
@@ -124,7 +124,7 @@ bool TConfigPanel::WriteStellariumConfigSettingsToIniNew(const std::wstring& sCo
         MsgInformation(L"Cannot find Stellarium config.ini file.", L"Error", 320);
         return false;
     }
-    const TConfigIniUpdate u = GatherConfigIniUpdate(W);
+    const TConfigIniUpdate u = GatherConfigIniUpdate(W, gAltKeyOptions.get());
     const std::wstring problem = CheckConfigIniUpdate(u);
     if (!problem.empty()) {
         ShowConfigWriteError(problem);
@@ -141,7 +141,7 @@ bool TConfigPanel::WriteStellariumConfigSettingsToIniNew(const std::wstring& sCo
 }
 
 bool TConfigPanel::WriteAltKeysToStellariumConfig(StellariumIni& pIniConfig) {
-    return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(W));
+    return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(W, gAltKeyOptions.get()));
 }
 
 bool TConfigPanel::SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile) {

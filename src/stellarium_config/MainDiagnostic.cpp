@@ -17,9 +17,9 @@ namespace {
 
 // The key code of the entry chosen in an alternate-key list. With nothing chosen the lookup has no
 // entry to go by and fails.
-std::wstring ChosenAltKeyCode(const tk::ComboBox& list) {
+std::wstring ChosenAltKeyCode(const TStringList* altKeyOptions, const tk::ComboBox& list) {
     std::wstring code;
-    if (!AltKeyCodeAt(gAltKeyOptions.get(), list.ItemIndex(), code))
+    if (!AltKeyCodeAt(altKeyOptions, list.ItemIndex(), code))
         throw Exception(L"List index out of bounds (" + std::to_wstring(list.ItemIndex()) + L")");
     return code;
 }
@@ -31,7 +31,7 @@ std::wstring TConfigPanel::CheckStellariumINI(const std::wstring& sConfigFile) {
     settings.useSlewAltKey = W.cbUseSlewAltKey.Checked();
     settings.slewPrimaryKey = W.cmbSlewPrimaryKey.Text();
     settings.useDefaultSolarHourKeys = W.mnuUseDefaultSolarHourKeys.Checked();
-    settings.slewAltKeyCode = [this] { return ChosenAltKeyCode(W.cmbSlewAltKey); };
+    settings.slewAltKeyCode = [this] { return ChosenAltKeyCode(gAltKeyOptions.get(), W.cmbSlewAltKey); };
 
     TConfigIniCheck check;
     if (tk::fs::FileExists(sConfigFile)) {

@@ -1,14 +1,12 @@
 // The Stellarium configuration's side of telescopes.json: gathering the slot values from the
 // controls, the configuration diagnostic's checks, and the host and label edits.
-#include "stellarium_config/MainTelescopes.h"
+#include <nlohmann/json.hpp>
 
 #include "common/Datamodule.h"
 #include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "toolkit/Exceptions.h"
-
-std::optional<nlohmann::json> js;
 
 namespace {
 
@@ -20,18 +18,18 @@ const TCommandDescription& Telescope(const TCommandRow& row) {
     return Describe(row.command);
 }
 
-json& Js() {
-    if (!js) js.emplace(json::object());
+json& Js(std::unique_ptr<json>& js) {
+    if (!js) js = std::make_unique<json>(json::object());
     return *js;
 }
 
-void CreateSettings(TMainControls& W, TCommand command) {
+void CreateSettings(TMainControls& W, std::unique_ptr<json>& js, TCommand command) {
     const TCommandRow& row = W.Row(command);
     if (!row.cbUsePrimaryKey.Checked()) return;
     const TCommandDescription& d = Telescope(row);
     const TTelescopeEntry entry{W.edtHost.Text(), row.editPort.Value(), W.rbJNOW.Checked(),
                                 d.slotNamedByLabel ? W.edtTelescopeLabel.Text() : std::wstring(d.name)};
-    PutTelescopeEntry(Js(), row.cmbPrimaryKey.Text(), entry);
+    PutTelescopeEntry(Js(js), row.cmbPrimaryKey.Text(), entry);
 }
 
 std::wstring CheckSettings(TMainControls& W, TCommand command, const std::wstring& folder) {
@@ -46,6 +44,10 @@ std::wstring CheckSettings(TMainControls& W, TCommand command, const std::wstrin
 wchar_t LowCase(wchar_t ch) {
     return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch - L'A' + L'a') : ch;
 }
+
+TConfigPanel::TConfigPanel(TMainControls& controls, TMainShell& shell) : W(controls), Shell(shell) {}
+
+TConfigPanel::~TConfigPanel() = default;
 
 void TConfigPanel::BindTelescopesEvents() {
     W.edtHost.onKeyPress = [this](wchar_t& key) {
@@ -69,8 +71,8 @@ bool TConfigPanel::ParseExistingJSON(const std::wstring& pStellariumConfigPath) 
     const std::wstring file = TelescopeControlFileName(pStellariumConfigPath, sTELESCOPES_JSON_FILENAME);
     json loaded;
     switch (LoadJsonObject(file, loaded)) {
-        case TJsonLoad::Loaded: js = std::move(loaded); return true;
-        case TJsonLoad::Missing: js.emplace(json::object()); return true;
+        case TJsonLoad::Loaded: js = std::make_unique<json>(std::move(loaded)); return true;
+        case TJsonLoad::Missing: js = std::make_unique<json>(json::object()); return true;
         case TJsonLoad::Unreadable:
             // Starting afresh here would replace the user's other telescopes with nothing.
             MsgInformationNoTimer(L"Corvane cannot read the Stellarium file<br>&nbsp;&nbsp;&nbsp;" + file +
@@ -106,20 +108,20 @@ bool TConfigPanel::CreateJSONVersionID() {
             Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
         return false;
     }
-    SetJsonVersionEntry(Js(), WideToUtf8(version), Globals.uStellariumVersion);
+    SetJsonVersionEntry(Js(js), WideToUtf8(version), Globals.uStellariumVersion);
     return true;
 }
 
 void TConfigPanel::CreateJSONSlewSettings() {
-    CreateSettings(W, TCommand::Slew);
+    CreateSettings(W, js, TCommand::Slew);
 }
 
 void TConfigPanel::CreateJSONSynchSettings() {
-    CreateSettings(W, TCommand::Sync);
+    CreateSettings(W, js, TCommand::Sync);
 }
 
 void TConfigPanel::CreateJSONCancelSettings() {
-    CreateSettings(W, TCommand::Cancel);
+    CreateSettings(W, js, TCommand::Cancel);
 }
 
 bool TConfigPanel::CheckTelescopeSettingsBeforeUpdate() {
@@ -147,7 +149,7 @@ bool TConfigPanel::CheckTelescopeSettingsBeforeUpdate() {
 
 bool TConfigPanel::WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath) {
     if (!CheckTelescopeSettingsBeforeUpdate()) return false;
-    if (!WriteTelescopesJson(pStellariumConfigPath, Js()))
+    if (!WriteTelescopesJson(pStellariumConfigPath, Js(js)))
         throw Exception(L"Unable to write to " +
                         TelescopeControlFileName(pStellariumConfigPath, sTELESCOPES_JSON_FILENAME));
     return true;

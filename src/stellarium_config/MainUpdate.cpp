@@ -7,7 +7,6 @@
 #include "dialogs/MessageDialog.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_config/ConfigPanel.h"
-#include "stellarium_config/MainTelescopes.h"
 #include "stellarium_config/TelescopesJson.h"
 #include "stellarium_config/UpdateConfiguration.h"
 #include "stellarium_process/MainProcess.h"
@@ -116,7 +115,7 @@ void TConfigPanel::btnSetupStellariumClick() {
     const std::wstring folder = tk::fs::ExtractFileDir(sConfigFile);
     if (!CheckTelescopeSettingsBeforeUpdate()) return;
     if (lClearJSONsettings)
-        js = nlohmann::json::object();
+        js = std::make_unique<nlohmann::json>(nlohmann::json::object());
     else if (!ParseExistingJSON(folder))
         return;
 
@@ -141,6 +140,6 @@ void TConfigPanel::btnSetupStellariumClick() {
     Shell.WriteCorvaneSettingsToINI();
     Shell.WriteCorvaneOptionsToINI();
     Shell.Initialize();
-    Shell.ActivateAllPorts();
+    Shell.ListenOnUsedPorts();
     W.labUpdateStellariumNeeded.SetVisible(false);
 }

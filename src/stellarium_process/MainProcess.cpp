@@ -12,8 +12,6 @@
 #include "stellarium_process/Utility.h"
 #include "toolkit/Platform.h"
 
-std::uintptr_t H = 0;
-
 namespace {
 
 const std::wstring kRunErrorText =
@@ -43,7 +41,7 @@ void TProcessPanel::RunStellarium() {
     if (!started) MsgInformationNoTimer(kRunErrorText, L"Stellarium Error", 400);
 }
 
-void GiveStellariumFocus() {
+void TProcessPanel::GiveStellariumFocus() {
     ProcessApi& api = GetProcessApi();
     H = api.FindTopWindowByTitle(L"Stellarium " + Globals.uStellariumVersion);
     if (!H) return;

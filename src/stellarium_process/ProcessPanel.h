@@ -1,6 +1,9 @@
 #pragma once
 // The Stellarium process's part of the main window: the "Start Stellarium" button, the command
-// line of Stellarium and the mount driver's window items of the Options menu.
+// line of Stellarium and the mount driver's window items of the Options menu. It keeps the handle of
+// Stellarium's window.
+#include <cstdint>
+
 #include "common/MainControls.h"
 
 class TProcessPanel {
@@ -10,12 +13,17 @@ public:
     // Connects the "Start Stellarium" button and the menu items to their handlers.
     void BindProcessEvents();
     void RunStellarium();
+    // Brings Stellarium's window to the front when it runs.
+    void GiveStellariumFocus();
     void btnStartStellariumClick();
     void menuStellariumCommandLineClick();
 
     // ---- driver window ----
     void mnuMinimizeMountDriverWindowonConnectClick();
     void mnuSetupMinimizeMountDriverWindowClick();
+
+    // Stellarium's window as the last GiveStellariumFocus found it; 0 when none was found.
+    std::uintptr_t H = 0;
 
 private:
     TMainControls& W;

@@ -58,8 +58,8 @@ TEST_F(AltKeysFormTest, ListsGetTheDescriptionsInFileOrderAndLoseWhatTheyHad) {
     bool changed = false;
     f.cmbSlewAltKey.onChange = [&] { changed = true; };
 
-    LoadStrWithCommentsRemoved(*gAltKeyOptions, CodeFile());
-    f.FillAltKeyLists();
+    LoadStrWithCommentsRemoved(*f.Config.gAltKeyOptions, CodeFile());
+    f.Config.FillAltKeyLists();
 
     for (tk::ComboBox* list : AltLists(f)) {
         SCOPED_TRACE(list->Name());
@@ -68,7 +68,7 @@ TEST_F(AltKeysFormTest, ListsGetTheDescriptionsInFileOrderAndLoseWhatTheyHad) {
         EXPECT_EQ(list->ItemIndex(), -1);
     }
     EXPECT_FALSE(changed) << "filling from code runs no change handler";
-    EXPECT_EQ(gAltKeyOptions->Values(L"pad PLUS"), L"+") << "the writer finds a code by its description";
+    EXPECT_EQ(f.Config.gAltKeyOptions->Values(L"pad PLUS"), L"+") << "the writer finds a code by its description";
 }
 
 TEST_F(AltKeysFormTest, FirstShowWritesTheDefaultsFillsTheListsAndSizesTheWindow) {
@@ -150,7 +150,7 @@ TEST_F(AltKeysFormTest, StoredPositionsSurviveBlankLinesAndEntriesWithoutACode) 
         if (c.index >= 0) c.list.SetItemIndex(c.index);
         messages.shown.clear();
         c.use.SetChecked(true);
-        EXPECT_FALSE(f.WriteStellariumConfigSettingsToIniNew(stellariumIni));
+        EXPECT_FALSE(f.Config.WriteStellariumConfigSettingsToIniNew(stellariumIni));
         std::string after;
         ASSERT_TRUE(tk::fs::ReadFileBytes(stellariumIni, after));
         EXPECT_EQ(after, before);
@@ -163,7 +163,7 @@ TEST_F(AltKeysFormTest, StoredPositionsSurviveBlankLinesAndEntriesWithoutACode) 
     f.cbUseSlewAltKey.SetChecked(true);
     f.cmbSyncAltKey.SetItemIndex(5);
     f.cbUseSyncAltKey.SetChecked(true);
-    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(stellariumIni));
+    ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(stellariumIni));
     std::string written;
     ASSERT_TRUE(tk::fs::ReadFileBytes(stellariumIni, written));
     EXPECT_NE(written.find("actionMove_Telescope_To_Selection_1=Ctrl+1 F9\r\n"), std::string::npos) << written;

@@ -117,15 +117,13 @@ protected:
         f().cmbSlewPrimaryKey.SetText(L"1");
         f().cmbSyncPrimaryKey.SetText(L"3");
         f().cmbCancelPrimaryKey.SetText(L"5");
-        f().ActivateAllPorts();
-        AscomTelescope = new TAscomTelescope(kDriverId, false);
+        f().Bridge.ActivateAllPorts();
+        f().Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(kDriverId, false);
         Clear();
     }
 
     void TearDown() override {
         form.reset();
-        delete AscomTelescope;
-        AscomTelescope = nullptr;
         Globals.uBeepEnabled = false;
     }
 

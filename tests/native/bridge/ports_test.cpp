@@ -189,11 +189,11 @@ TEST_F(BridgeTest, AcceptShowsTheKeyAddressAndPort) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(WideToUtf8(k.text));
-        f().FIsClientConnected = false;
+        f().Bridge.FIsClientConnected = false;
         platform.beeps.clear();
         sockets.Accept(f().*k.port, k.address);
         EXPECT_EQ((f().*k.line).Text(), k.text);
-        EXPECT_TRUE(f().FIsClientConnected);
+        EXPECT_TRUE(f().Bridge.FIsClientConnected);
         EXPECT_EQ(platform.beeps, std::vector<unsigned>{0});
     }
 }
@@ -202,7 +202,7 @@ TEST_F(BridgeTest, AnyClientLeavingSetsAllThreeWaitingTextsAndClearsTheFlag) {
     auto slew = Client(f().ServerSocketSlew);
     auto cancel = Client(f().ServerSocketCancel);
     sockets.Disconnect(*cancel);
-    EXPECT_FALSE(f().FIsClientConnected);
+    EXPECT_FALSE(f().Bridge.FIsClientConnected);
     EXPECT_EQ(f().esbarServerSlew.Text(), L"Socket: waiting for slew connection...");
     EXPECT_EQ(f().esbarServerSync.Text(), L"Socket: waiting for synch connection...");
     EXPECT_EQ(f().esbarServerCancel.Text(), L"Socket: waiting for cancel connection...");
@@ -223,7 +223,7 @@ TEST_F(BridgeTest, AResetRestartsThePortWhileOtherErrorsAreRaised) {
     EXPECT_TRUE(f().ServerSocketSlew.Active());
     EXPECT_FALSE(second->Connected());
     EXPECT_EQ(f().esbarServerSync.Text(), L"Socket: waiting for synch connection...");
-    EXPECT_FALSE(f().FIsClientConnected);
+    EXPECT_FALSE(f().Bridge.FIsClientConnected);
     EXPECT_EQ(platform.beeps, std::vector<unsigned>{16});
 
     auto sync = Client(f().ServerSocketSync);
@@ -235,26 +235,26 @@ TEST_F(BridgeTest, AResetRestartsThePortWhileOtherErrorsAreRaised) {
     }
     EXPECT_EQ(platform.beeps, std::vector<unsigned>{16});
     EXPECT_TRUE(sync->Connected());
-    EXPECT_TRUE(f().FIsClientConnected);
+    EXPECT_TRUE(f().Bridge.FIsClientConnected);
 }
 
 TEST_F(BridgeTest, DeactivatingAPortDropsItsClientsWithoutADisconnect) {
     auto slew = Client(f().ServerSocketSlew);
     auto sync = Client(f().ServerSocketSync);
     const std::wstring slewLine = f().esbarServerSlew.Text();
-    f().DeactivateSyncPort();
+    f().Bridge.DeactivateSyncPort();
     EXPECT_FALSE(sync->Connected());
     EXPECT_TRUE(slew->Connected());
     EXPECT_FALSE(f().ServerSocketSync.Active());
     EXPECT_EQ(f().esbarServerSync.Text(), L"Sync control disabled (NOT listening for sync) ");
     EXPECT_EQ(f().esbarServerSlew.Text(), slewLine);
-    EXPECT_FALSE(f().FIsClientConnected);
+    EXPECT_FALSE(f().Bridge.FIsClientConnected);
 }
 
 TEST_F(BridgeTest, ActivateAllPortsOpensOnlyUsedPortsAndClosesNone) {
     f().cbUseCancelPrimaryKey.SetChecked(false);
-    f().DeactivateSlewPort();
-    f().ActivateAllPorts();
+    f().Bridge.DeactivateSlewPort();
+    f().Bridge.ActivateAllPorts();
     EXPECT_TRUE(f().ServerSocketSlew.Active());
     EXPECT_TRUE(f().ServerSocketSync.Active());
     EXPECT_FALSE(f().ServerSocketCancel.Active());
@@ -264,7 +264,7 @@ TEST_F(BridgeTest, ActivateAllPortsOpensOnlyUsedPortsAndClosesNone) {
 
     // A port that already listens keeps its clients; only its line changes.
     auto sync = Client(f().ServerSocketSync);
-    f().ActivateAllPorts();
+    f().Bridge.ActivateAllPorts();
     EXPECT_TRUE(sync->Connected());
     EXPECT_EQ(f().esbarServerSync.Text(), L"Socket: Listening for sync...");
 }

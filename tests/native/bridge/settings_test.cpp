@@ -15,7 +15,7 @@ TEST_F(BridgeTest, ThreeEqualPortsUncheckSlewAndSyncAndListTheValuesAsTheyWere) 
     f().cbUseCancelPrimaryKey.SetChecked(false);
     f().cbUseCancelPrimaryKey.SetChecked(true);
 
-    const std::wstring msg = f().CheckPortsAndUncheckUseIfAConflict();
+    const std::wstring msg = f().Config.CheckPortsAndUncheckUseIfAConflict();
     EXPECT_EQ(msg, L"<font color=black>Each port must have a unique number. <br>Currently you have set:  <br>"
                    L"   Slew Port to:   10001<br>   Sync Port to:   10001<br>   Cancel Port to: 10001<br></font>");
     for (int i = 0; i < 2; ++i) {
@@ -28,7 +28,7 @@ TEST_F(BridgeTest, ThreeEqualPortsUncheckSlewAndSyncAndListTheValuesAsTheyWere) 
 }
 
 TEST_F(BridgeTest, ConflictChecks) {
-    using Check = std::wstring (TformMain::*)();
+    using Check = std::wstring (TConfigPanel::*)();
     struct Case {
         const char* name;
         Check check;
@@ -39,21 +39,21 @@ TEST_F(BridgeTest, ConflictChecks) {
         bool usedAfter[3];
     };
     const Case cases[] = {
-        {"a value shared with an unused command", &TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
+        {"a value shared with an unused command", &TConfigPanel::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
          {L"1", L"1", L"5"}, {true, false, true}, L"", {true, false, true}},
-        {"no two equal", &TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
+        {"no two equal", &TConfigPanel::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
          {L"1", L"3", L"5"}, {true, true, true}, L"", {true, true, true}},
-        {"sync and cancel primary keys", &TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
+        {"sync and cancel primary keys", &TConfigPanel::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
          {L"1", L"4", L"4"}, {true, true, true},
          L"<font color=black>Each primary key must have a unique number. <br>Currently you have set: <br>"
          L"   Primary Slew Key to:   1<br>   Primary Sync Key to:   4<br>   Primary Cancel Key to: 4<br></font>",
          {true, false, false}},
-        {"only used commands are listed", &TformMain::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
+        {"only used commands are listed", &TConfigPanel::CheckPrimaryKeysAndUncheckUseIfAConflict, false,
          {L"2", L"7", L"2"}, {true, false, true},
          L"<font color=black>Each primary key must have a unique number. <br>Currently you have set: <br>"
          L"   Primary Slew Key to:   2<br>   Primary Cancel Key to: 2<br></font>",
          {false, false, false}},
-        {"empty alternate keys", &TformMain::CheckAlternateKeysAndUncheckUseIfAConflict, true,
+        {"empty alternate keys", &TConfigPanel::CheckAlternateKeysAndUncheckUseIfAConflict, true,
          {L"", L"", L"Ctrl+F9"}, {true, true, true},
          L"<font color=black>Each Alternate key must have a unique number. <br>Currently you have set: <br>"
          L"   Alt Slew Key to:   <br>   Alt Sync Key to:   <br>   Alt Cancel Key to: Ctrl+F9<br></font>",
@@ -69,7 +69,7 @@ TEST_F(BridgeTest, ConflictChecks) {
             list.SetText(k.values[i]);
             (k.alternate ? c.cbUseAltKey : c.cbUsePrimaryKey).SetChecked(k.used[i]);
         }
-        EXPECT_EQ((f().*k.check)(), k.expected);
+        EXPECT_EQ((f().Config.*k.check)(), k.expected);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ((k.alternate ? f().Commands[i].cbUseAltKey : f().Commands[i].cbUsePrimaryKey).Checked(), k.usedAfter[i])
                 << i;
@@ -79,7 +79,7 @@ TEST_F(BridgeTest, ConflictChecks) {
 TEST_F(BridgeTest, AnAlternateKeyConflictClosesThePortsAlthoughThePrimaryBoxesStayChecked) {
     f().cmbSlewAltKey.SetText(L"");
     f().cmbSyncAltKey.SetText(L"");
-    EXPECT_FALSE(f().CheckAlternateKeysAndUncheckUseIfAConflict().empty());
+    EXPECT_FALSE(f().Config.CheckAlternateKeysAndUncheckUseIfAConflict().empty());
     EXPECT_TRUE(f().cbUseSlewPrimaryKey.Checked());
     EXPECT_FALSE(f().ServerSocketSlew.Active());
     EXPECT_FALSE(f().ServerSocketSync.Active());
@@ -97,7 +97,7 @@ TEST_F(BridgeTest, PrimaryUseBoxOpensAndClosesItsPort) {
         EXPECT_FALSE(client->Connected());
         EXPECT_EQ(box.Caption(), L"Don't Use");
         EXPECT_EQ(c.esbarServer.Text(), kDisabled[i]);
-        EXPECT_FALSE(f().FIsClientConnected);
+        EXPECT_FALSE(f().Bridge.FIsClientConnected);
         EXPECT_TRUE(f().labUpdateStellariumNeeded.Visible());
 
         box.SetChecked(true);
@@ -176,7 +176,7 @@ TEST_F(BridgeTest, APortChangeClosesAllThreePorts) {
     }
     EXPECT_EQ(f().ServerSocketCancel.Port(), 10050);
     EXPECT_TRUE(f().labUpdateStellariumNeeded.Visible());
-    f().ActivateAllPorts();
+    f().Bridge.ActivateAllPorts();
     EXPECT_EQ(sockets.log.back(), L"open ServerSocketCancel 10050");
 }
 

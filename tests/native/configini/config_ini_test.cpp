@@ -58,7 +58,7 @@ TEST_F(ConfigIniTest, PluginSwitchIsForcedOnOnEveryLineStellariumMightRead) {
     for (const auto& c : cases) {
         Put(c.before);
         messages.shown.clear();
-        f.CheckTelescopesControlIsTrue(configFile);
+        f.Config.CheckTelescopesControlIsTrue(configFile);
         if (c.after.empty()) {
             EXPECT_EQ(Get(), c.before) << c.name;
             EXPECT_TRUE(messages.shown.empty()) << c.name;
@@ -120,7 +120,7 @@ TEST_F(ConfigIniTest, PluginSwitchThatCannotBeWrittenIsNotReportedAsChanged) {
     TformMain& f = MakeWindow();
     Put(kStellariumConfig);
     MakeReadOnly();
-    f.CheckTelescopesControlIsTrue(configFile);
+    f.Config.CheckTelescopesControlIsTrue(configFile);
     EXPECT_EQ(Get(), kStellariumConfig);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -144,7 +144,7 @@ TEST_F(ConfigIniTest, VersionIsTheMainSectionsKeyOrUnknown) {
     for (const auto& c : cases) {
         std::filesystem::remove(root_ + "/config.ini");
         if (!c.file.empty()) Put(c.file);
-        EXPECT_EQ(f.GetStellariumVersionFromINI(configFile), c.version) << c.name;
+        EXPECT_EQ(f.Config.GetStellariumVersionFromINI(configFile), c.version) << c.name;
     }
     EXPECT_TRUE(plain.shownMessages.empty());
 }
@@ -164,7 +164,7 @@ TEST_F(ConfigIniTest, WriterWritesItsRowsInOrder) {
     Globals.uStellariumCustom_h = 700;
     Put("[main]\nversion = 0.22.2\n");
 
-    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile));
+    ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile));
     EXPECT_EQ(Get(),
               "[main]\nversion = 0.22.2\n"
               "\n[astro]\nflag_telescope_name= false\nflag_telescopes= false\n"
@@ -180,7 +180,7 @@ TEST_F(ConfigIniTest, WriterWritesItsRowsInOrder) {
 TEST_F(ConfigIniTest, WriterKeepsEveryByteItDoesNotWrite) {
     TformMain& f = MakeWindow();
     Put(kStellariumConfig);
-    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile));
+    ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile));
     std::string expected = kStellariumConfig;
     expected = Replace(expected, "flag_telescope_name                    = true\n", "flag_telescope_name= false\n");
     expected = Replace(expected, "flag_telescopes                        = true\n", "flag_telescopes= false\n");
@@ -220,7 +220,7 @@ TEST_F(ConfigIniTest, WindowChoiceDecidesTheVideoKeys) {
     for (const auto& c : cases) {
         Put(kStellariumConfig);
         Globals.uStellariumCustom_WinSize = c.choice;
-        ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile)) << c.choice;
+        ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile)) << c.choice;
         const std::string after = Get();
         const size_t video = after.find("[video]\n") + 8;
         EXPECT_EQ(after.substr(video, after.find("\n\n", video) + 1 - video),
@@ -246,18 +246,18 @@ TEST_F(ConfigIniTest, TelescopeShortcutLinesFollowTheAlternateKeySettings) {
     Put(earlier);
     f.mnuAltKeysManagedByCorvane.SetChecked(false);
     f.cbUseSyncAltKey.SetChecked(false);
-    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile));
+    ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile));
     EXPECT_EQ(shortcuts(), earlier.substr(earlier.find("[shortcuts]\n")));
 
     // Managed by Corvane: an unused alternate key removes every line of its command.
     f.mnuAltKeysManagedByCorvane.SetChecked(true);
     f.cbUseCancelAltKey.SetChecked(false);
-    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile));
+    ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile));
     EXPECT_EQ(shortcuts(), "[shortcuts]\nactionMove_Telescope_To_Selection_1=Ctrl+1 Enter\n");
 
     // A changed primary key leaves the old line and adds the new one.
     f.cmbSlewPrimaryKey.SetText(L"2");
-    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(configFile));
+    ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile));
     EXPECT_EQ(shortcuts(), "[shortcuts]\nactionMove_Telescope_To_Selection_1=Ctrl+1 Enter\n"
                            "actionMove_Telescope_To_Selection_2=Ctrl+2 Enter\n");
 }
@@ -308,7 +308,7 @@ TEST_F(ConfigIniTest, WriterFailureChangesNothing) {
         TformMain& f = MakeWindow({L"Num Enter=Enter", L"Hash=Shift+#", L"Semicolon=;", L"Num 0=Num 0", L"No code="});
         Put(kStellariumConfig);
         c.arrange(f);
-        EXPECT_FALSE(f.WriteStellariumConfigSettingsToIniNew(configFile)) << c.name;
+        EXPECT_FALSE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile)) << c.name;
         EXPECT_EQ(Get(), kStellariumConfig) << c.name;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), std::filesystem::directory_iterator()), 1)
             << c.name << ": no temporary file left";
@@ -324,7 +324,7 @@ TEST_F(ConfigIniTest, WriterFailureChangesNothing) {
 
 TEST_F(ConfigIniTest, WriterWithoutTheFileSaysSoAndWritesNothing) {
     TformMain& f = MakeWindow();
-    EXPECT_FALSE(f.WriteStellariumConfigSettingsToIniNew(configFile));
+    EXPECT_FALSE(f.Config.WriteStellariumConfigSettingsToIniNew(configFile));
     EXPECT_FALSE(tk::fs::FileExists(configFile));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].msg, L"<Font Color=Black>Cannot find Stellarium config.ini file.</font>");

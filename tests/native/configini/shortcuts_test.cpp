@@ -63,7 +63,7 @@ TEST_F(ConfigIniTest, FunctionKeyItemsRemoveAllButSearchAndRestoreAllTen) {
     TformMain& f = MakeWindow();
     Put(kStellariumConfig + "\n[shortcuts]\nactionShow_Location_Window_Global = F6\n");
 
-    f.mnuRemoveAllDefaultFunctionKeyShortcutsClick();  // the item is hidden
+    f.Config.mnuRemoveAllDefaultFunctionKeyShortcutsClick();  // the item is hidden
     EXPECT_EQ(Get(), kStellariumConfig +
                          "\n[shortcuts]\nactionShow_Location_Window_Global=\"\"\n"
                          "actionShow_Help_Window_Global=\"\"\nactionShow_Configuration_Window_Global=\"\"\n"
@@ -78,7 +78,7 @@ TEST_F(ConfigIniTest, FunctionKeyItemsRemoveAllButSearchAndRestoreAllTen) {
         EXPECT_EQ(value, std::wstring(key) == L"actionShow_Search_Window_Global" ? L"Ctrl+F" : L"\"\"");
     }
 
-    f.mnuRestoreAllDefaultFunctionKeyShortcutsClick();
+    f.Config.mnuRestoreAllDefaultFunctionKeyShortcutsClick();
     EXPECT_EQ(Get(), kStellariumConfig + "\n[shortcuts]\n");
 
     ASSERT_EQ(messages.shown.size(), 2u);
@@ -125,17 +125,17 @@ TEST_F(ConfigIniTest, AFailedShortcutWritePutsTheMarksBack) {
     const struct {
         tk::MenuItem TformMain::*clicked;
         tk::MenuItem TformMain::*other;
-        void (TformMain::*click)();
+        void (TConfigPanel::*click)();
         const char* written;
     } items[] = {
         {&TformMain::mnuUseSolarHourKeysTo258, &TformMain::mnuUseDefaultSolarHourKeys,
-         &TformMain::mnuUseSolarHourKeysTo258Click, "actionAdd_Solar_Hour=8"},
+         &TConfigPanel::mnuUseSolarHourKeysTo258Click, "actionAdd_Solar_Hour=8"},
         {&TformMain::mnuUseDefaultSolarHourKeys, &TformMain::mnuUseSolarHourKeysTo258,
-         &TformMain::mnuUseDefaultSolarHourKeysClick, ""},
+         &TConfigPanel::mnuUseDefaultSolarHourKeysClick, ""},
         {&TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts, &TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts,
-         &TformMain::mnuRemoveAllDefaultFunctionKeyShortcutsClick, "actionShow_Help_Window_Global=\"\""},
+         &TConfigPanel::mnuRemoveAllDefaultFunctionKeyShortcutsClick, "actionShow_Help_Window_Global=\"\""},
         {&TformMain::mnuRestoreAllDefaultFunctionKeyShortcuts, &TformMain::mnuRemoveAllDefaultFunctionKeyShortcuts,
-         &TformMain::mnuRestoreAllDefaultFunctionKeyShortcutsClick, ""},
+         &TConfigPanel::mnuRestoreAllDefaultFunctionKeyShortcutsClick, ""},
     };
     for (const auto& item : items) {
         TformMain& f = MakeWindow();
@@ -149,7 +149,7 @@ TEST_F(ConfigIniTest, AFailedShortcutWritePutsTheMarksBack) {
         messages.shown.clear();
         plain.shownMessages.clear();
 
-        (f.*item.click)();
+        (f.Config.*item.click)();
         EXPECT_FALSE((f.*item.clicked).Checked());
         EXPECT_TRUE((f.*item.other).Checked());
         EXPECT_EQ(plain.shownMessages, std::vector<std::wstring>{L"Unable to write to " + configFile});
@@ -157,7 +157,7 @@ TEST_F(ConfigIniTest, AFailedShortcutWritePutsTheMarksBack) {
         EXPECT_EQ(Get(), before);
 
         ASSERT_EQ(chmod((root_ + "/config.ini").c_str(), 0644), 0);
-        (f.*item.click)();
+        (f.Config.*item.click)();
         EXPECT_TRUE((f.*item.clicked).Checked());
         EXPECT_FALSE((f.*item.other).Checked());
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(ConfigIniTest, ShortcutItemsWriteTheFileFoundAtStartUp) {
     Put(kStellariumConfig);
     const std::wstring other = Utf8ToWide(root_) + L"\\other.ini";
     ASSERT_TRUE(tk::fs::WriteFileReplace(other, kStellariumConfig));
-    ASSERT_TRUE(f.WriteStellariumConfigSettingsToIniNew(other));
+    ASSERT_TRUE(f.Config.WriteStellariumConfigSettingsToIniNew(other));
     f.mnuUseSolarHourKeysTo258.Click();
     EXPECT_NE(Get().find("actionAdd_Solar_Hour=8"), std::string::npos);
 }

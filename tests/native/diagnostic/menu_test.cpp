@@ -52,7 +52,7 @@ TEST_F(DiagnosticMenu, MissingFolderKeepsTheBannerAsItWas) {
     for (bool shown : {false, true}) {
         form->labUpdateStellariumNeeded.SetVisible(shown);
         messages.shown.clear();
-        form->mnuDiagnosticClick();
+        form->Config.mnuDiagnosticClick();
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].msg,
                   Wrapped(L"<br>Cannot find path: " + Globals.uPathStellariumConfig +
@@ -66,19 +66,19 @@ TEST_F(DiagnosticMenu, MissingFolderKeepsTheBannerAsItWas) {
 TEST_F(DiagnosticMenu, CheckReadsTheWindowsControls) {
     const std::wstring ini = folder.Path() + L"\\config.ini";
     folder.WriteConfigIni(kConfigIniAsWritten);
-    EXPECT_EQ(form->CheckStellariumINI(ini), L"");
+    EXPECT_EQ(form->Config.CheckStellariumINI(ini), L"");
 
     form->cmbSlewAltKey.SetItemIndex(0);  // "Num Enter": Enter
-    EXPECT_EQ(form->CheckStellariumINI(ini), sCHECK_SLEW_ALT_KEY_MISMATCH);
+    EXPECT_EQ(form->Config.CheckStellariumINI(ini), sCHECK_SLEW_ALT_KEY_MISMATCH);
     EXPECT_FALSE(Banner());
 
     form->cmbSlewPrimaryKey.SetText(L"2");
-    EXPECT_EQ(form->CheckStellariumINI(ini), sCHECK_SLEW_ALT_KEY_MISSING);
+    EXPECT_EQ(form->Config.CheckStellariumINI(ini), sCHECK_SLEW_ALT_KEY_MISSING);
     EXPECT_TRUE(Banner());
 
     form->labUpdateStellariumNeeded.SetVisible(false);
     form->mnuUseDefaultSolarHourKeys.SetChecked(false);
-    EXPECT_EQ(form->CheckStellariumINI(ini), sCHECK_SOLAR_HOUR_KEYS);
+    EXPECT_EQ(form->Config.CheckStellariumINI(ini), sCHECK_SOLAR_HOUR_KEYS);
     EXPECT_TRUE(Banner());
     EXPECT_TRUE(platform.shownMessages.empty());
 }
@@ -98,7 +98,7 @@ TEST_F(DiagnosticMenu, NothingChosenInTheSlewListIsReportedInAPlainBox) {
     folder.WriteConfigIni(kConfigIniAsWritten + "actionAdd_Solar_Hour = 8\n");
     WriteMatchingTelescopesJson();
     form->cmbSlewAltKey.SetItemIndex(-1);
-    form->mnuDiagnosticClick();
+    form->Config.mnuDiagnosticClick();
     EXPECT_EQ(platform.shownMessages, std::vector<std::wstring>{L"List index out of bounds (-1)"});
     // The solar-hour keys are not tested after the failed lookup.
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -107,7 +107,7 @@ TEST_F(DiagnosticMenu, NothingChosenInTheSlewListIsReportedInAPlainBox) {
 
 TEST_F(DiagnosticMenu, StartupRunShowsOnlyTheAdvice) {
     folder.WriteConfigIni(kConfigIniAsWritten);
-    form->RunInitialDiagnostic();
+    form->Config.RunInitialDiagnostic();
     ASSERT_EQ(messages.shown.size(), 1u);
     const MsgDlgRequest& m = messages.shown[0];
     EXPECT_EQ(m.msg,
@@ -126,7 +126,7 @@ TEST_F(DiagnosticMenu, StartupRunShowsOnlyTheAdvice) {
 TEST_F(DiagnosticMenu, StartupRunIsSilentWhenAllIsClear) {
     folder.WriteConfigIni(kConfigIniAsWritten);
     WriteMatchingTelescopesJson();
-    form->RunInitialDiagnostic();
+    form->Config.RunInitialDiagnostic();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(Banner());
 }

@@ -175,8 +175,8 @@ TEST_F(MainFormTest, CreationSetsTitleSizeVersionAndBanner) {
     EXPECT_TRUE(tk::Application::Instance().onException != nullptr);
     EXPECT_EQ(formMain, &f);
     EXPECT_EQ(f.Menu(), &f.MainMenu1);
-    ASSERT_NE(gAltKeyOptions, nullptr);
-    EXPECT_EQ(gAltKeyOptions->Count(), 0);
+    ASSERT_NE(f.Config.gAltKeyOptions, nullptr);
+    EXPECT_EQ(f.Config.gAltKeyOptions->Count(), 0);
     EXPECT_EQ(f.labUpdateStellariumNeeded.Html(),
               L"<b><FONT color=\"#0000\" size=1 >Configuration settings need to be sent to Stellarium, click<br>"
               L"</FONT>&nbsp;<FONT color=\"#FF0000\">\"Update Stellarium Configuration\"<br></FONT><FONT "
@@ -186,14 +186,14 @@ TEST_F(MainFormTest, CreationSetsTitleSizeVersionAndBanner) {
 TEST_F(MainFormTest, MenuBarTakesTheBackgroundColourAtCreationAndOnEveryPaint) {
     Globals.uCurrentBackgroundColour = 0x123456;
     TformMain& f = Make();
-    ASSERT_NE(gBrush, nullptr);
-    EXPECT_EQ(gBrush->Color, 0x123456);
+    ASSERT_NE(f.gBrush, nullptr);
+    EXPECT_EQ(f.gBrush->Color, 0x123456);
     EXPECT_EQ(f.MainMenu1.BackgroundColor(), 0x123456);
 
-    const TMenuBrush* brush = gBrush.get();
+    const TMenuBrush* brush = f.gBrush.get();
     Globals.uCurrentBackgroundColour = 1;
     f.FormPaint();
-    EXPECT_EQ(gBrush.get(), brush) << "the brush is created once, then only recoloured";
+    EXPECT_EQ(f.gBrush.get(), brush) << "the brush is created once, then only recoloured";
     EXPECT_EQ(f.MainMenu1.BackgroundColor(), 1);
 }
 
@@ -207,12 +207,14 @@ TEST_F(MainFormTest, AFailingCreationStepReachesTheApplicationHandlerAndTheWindo
 }
 
 TEST_F(MainFormTest, DestructionFreesTheTelescopeAndTheMainWindowsObjects) {
-    Make();
-    AscomTelescope = new TAscomTelescope(L"", false);
+    TformMain& f = Make();
+    f.Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(L"", false);
+    // What the destructor runs first; the window itself is still there to be looked at.
+    f.FormDestroy();
+    EXPECT_EQ(f.Bridge.AscomTelescope, nullptr);
+    EXPECT_EQ(f.Config.gAltKeyOptions, nullptr);
+    EXPECT_EQ(f.gBrush, nullptr);
     form.reset();
-    EXPECT_EQ(AscomTelescope, nullptr);
-    EXPECT_EQ(gAltKeyOptions, nullptr);
-    EXPECT_EQ(gBrush, nullptr);
     EXPECT_EQ(formMain, nullptr);
 }
 

@@ -59,7 +59,6 @@ protected:
         ProcessTest::SetUp();
         form = std::make_unique<TformMain>();
         api.calls.clear();
-        H = 0;
     }
     void TearDown() override {
         form.reset();
@@ -70,7 +69,7 @@ protected:
 
 TEST_F(MainProcessTest, RunStellariumStartsTheParsedLineThroughTheShell) {
     Globals.uStellariumCommandLine = L"C:\\Program Files\\Stellarium\\Stellarium.exe  --Screenshot-Dir X ";
-    form->RunStellarium();
+    form->Process.RunStellarium();
     EXPECT_EQ(api.calls, (Calls{L"snapshot", L"shell <c:\\program files\\stellarium\\stellarium.exe> "
                                              L"<--screenshot-dir x> <c:\\program files\\stellarium\\> 1"}));
     EXPECT_EQ(platform.debugLines,
@@ -82,7 +81,7 @@ TEST_F(MainProcessTest, RunStellariumStartsTheParsedLineThroughTheShell) {
 TEST_F(MainProcessTest, RunStellariumDoesNothingWhileStellariumRuns) {
     api.processes = {{7, L"Stellarium.exe"}};
     Globals.uStellariumCommandLine = L"stellarium.exe";
-    form->RunStellarium();
+    form->Process.RunStellarium();
     EXPECT_EQ(api.calls, Calls{L"snapshot"});
     EXPECT_TRUE(platform.debugLines.empty());
     EXPECT_TRUE(messages.shown.empty());
@@ -93,7 +92,7 @@ TEST_F(MainProcessTest, AShellResultOf32OrLessShowsTheErrorThatWaitsForTheUser) 
     for (std::intptr_t result : {33, 32, 2, 0}) {
         messages.shown.clear();
         api.shellResult = result;
-        form->RunStellarium();
+        form->Process.RunStellarium();
         if (result > 32) {
             EXPECT_TRUE(messages.shown.empty());
             continue;
@@ -118,7 +117,7 @@ TEST_F(MainProcessTest, AnEmptyCommandLineShowsTheErrorWithoutAskingTheShell) {
         messages.shown.clear();
         api.calls.clear();
         Globals.uStellariumCommandLine = line;
-        form->RunStellarium();
+        form->Process.RunStellarium();
         EXPECT_EQ(api.calls, Calls{L"snapshot"});
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].caption, L"Stellarium Error");
@@ -129,14 +128,14 @@ TEST_F(MainProcessTest, AnEmptyCommandLineShowsTheErrorWithoutAskingTheShell) {
 TEST_F(MainProcessTest, GiveStellariumFocusRaisesMaximisesThenRestoresTheVersionedWindow) {
     Globals.uStellariumVersion = L"0.15.1";
     api.windows = {{5, L"Stellarium 0.15.0"}, {9, L"Stellarium 0.15.1"}};
-    GiveStellariumFocus();
-    EXPECT_EQ(H, 9u);
+    form->Process.GiveStellariumFocus();
+    EXPECT_EQ(form->Process.H, 9u);
     EXPECT_EQ(api.calls, (Calls{L"find <Stellarium 0.15.1>", L"top 9", L"show 9 3", L"show 9 1"}));
 
     api.calls.clear();
     Globals.uStellariumVersion = L"Unknown";
-    GiveStellariumFocus();
-    EXPECT_EQ(H, 0u);
+    form->Process.GiveStellariumFocus();
+    EXPECT_EQ(form->Process.H, 0u);
     EXPECT_EQ(api.calls, Calls{L"find <Stellarium Unknown>"});
 }
 

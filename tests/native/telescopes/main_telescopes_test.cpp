@@ -6,7 +6,6 @@
 
 #include "native/mainform/MainFormFixture.h"
 #include "native/telescopes/TelescopesFixture.h"
-#include "stellarium_config/MainTelescopes.h"
 #include "stellarium_config/TelescopesJson.h"
 
 namespace {
@@ -19,27 +18,25 @@ class TelescopesUpdate : public mainform_test::MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        js.reset();
         Globals.uStellariumVersion = L"0.22.2";
         Globals.uPathStellariumConfig = dir.folder;
         Make();
     }
     void TearDown() override {
-        js.reset();
         Globals.uStellariumVersion.clear();
         MainFormTest::TearDown();
     }
     // The telescopes.json steps of the configuration update; false where it stops.
     bool Update(bool clear) {
         if (clear)
-            js = json::object();
-        else if (!form->ParseExistingJSON(Globals.uPathStellariumConfig))
+            form->Config.js = std::make_unique<json>(json::object());
+        else if (!form->Config.ParseExistingJSON(Globals.uPathStellariumConfig))
             return false;
-        if (!form->CreateJSONVersionID()) return false;
-        form->CreateJSONSlewSettings();
-        form->CreateJSONSynchSettings();
-        form->CreateJSONCancelSettings();
-        return form->WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig);
+        if (!form->Config.CreateJSONVersionID()) return false;
+        form->Config.CreateJSONSlewSettings();
+        form->Config.CreateJSONSynchSettings();
+        form->Config.CreateJSONCancelSettings();
+        return form->Config.WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig);
     }
     json Written() const { return json::parse(dir.PluginFile("telescopes.json")); }
     // Only the slew command in use, on key 8 and port 10001.
@@ -85,8 +82,8 @@ TEST_F(TelescopesUpdate, KeepsEveryForeignSlotAndMemberAndCarriesThePluginVersio
     EXPECT_EQ(after.size(), 7u);
 
     // What was written passes the diagnostic's checks.
-    EXPECT_EQ(form->CheckJSONSlewSettings(dir.folder) + form->CheckJSONSyncSettings(dir.folder) +
-                  form->CheckJSONCancelSettings(dir.folder),
+    EXPECT_EQ(form->Config.CheckJSONSlewSettings(dir.folder) + form->Config.CheckJSONSyncSettings(dir.folder) +
+                  form->Config.CheckJSONCancelSettings(dir.folder),
               L"");
 }
 
@@ -129,9 +126,9 @@ TEST_F(TelescopesUpdate, NoPluginVersionStopsBeforeAnythingIsWritten) {
         if (*models) dir.PutPluginFile("device_models.json", models);
         dir.PutPluginFile("telescopes.json", FixtureBytes("telescopes.json"));
         messages.shown.clear();
-        js.reset();
-        EXPECT_FALSE(form->CreateJSONVersionID()) << models;
-        EXPECT_FALSE(js.has_value());
+        form->Config.js.reset();
+        EXPECT_FALSE(form->Config.CreateJSONVersionID()) << models;
+        EXPECT_EQ(form->Config.js, nullptr);
         ASSERT_EQ(messages.shown.size(), 1u);
         const MsgDlgRequest& m = messages.shown[0];
         EXPECT_EQ(m.msg, Globals.uHTMLfontColour +
@@ -269,7 +266,7 @@ TEST_F(TelescopesUpdate, HostKeysAreLowerCasedAsTypedButPastedTextKeepsItsCase) 
     EXPECT_EQ(form->edtHost.Text(), L"LocalHost");
     ASSERT_TRUE(Update(false));
     EXPECT_EQ(Written()["8"]["connection"], "local");
-    EXPECT_EQ(form->CheckJSONSlewSettings(dir.folder),
+    EXPECT_EQ(form->Config.CheckJSONSlewSettings(dir.folder),
               L"<br> Telescope (Slew): PrimaryKey 8 host name is: LocalHost not 'localhost'. is that correct?"
               L"<br> Telescope (Slew): PrimaryKey 8 connection must be set to remote if host not 'localhost'");
 }
@@ -288,8 +285,8 @@ TEST_F(TelescopesUpdate, EditingHostOrLabelShowsTheUpdateBannerUnlessHidden) {
 
 TEST_F(TelescopesUpdate, ChecksSkipCommandsNotInUse) {
     form->cbUseSyncPrimaryKey.SetChecked(false);
-    EXPECT_EQ(form->CheckJSONSyncSettings(dir.folder), L"");
-    EXPECT_EQ(form->CheckJSONSlewSettings(dir.folder), L"<br>Stellarium has not been configured for slew.");
+    EXPECT_EQ(form->Config.CheckJSONSyncSettings(dir.folder), L"");
+    EXPECT_EQ(form->Config.CheckJSONSlewSettings(dir.folder), L"<br>Stellarium has not been configured for slew.");
 }
 
 }  // namespace

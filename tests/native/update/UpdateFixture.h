@@ -14,7 +14,6 @@
 #include "common/MainHooks.h"
 #include "native/diagnostic/DiagnosticFixture.h"
 #include "native/mainform/MainFormFixture.h"
-#include "stellarium_config/MainTelescopes.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
 #include "support/FakeProcessApi.h"
@@ -50,7 +49,6 @@ public:
         Globals.uHTMLfontColour = L"<font color=red>";
         Globals.uCurrentBackgroundColour = 0x000001;
         Globals.uCurrentFontColour = 0x000002;
-        js.reset();
         // Cases of one test share the folder: each starts from an empty one.
         folder.Clear();
         // Linux names are case-sensitive: the program asks for "Config.ini".
@@ -81,7 +79,6 @@ public:
     }
     void TearDown() override {
         form.reset();
-        js.reset();
         MainWindowHooks() = TMainWindowHooks{};
         Globals.uPathStellariumConfig.clear();
         Globals.uPathFilenameStellariumConfigFileIni.clear();

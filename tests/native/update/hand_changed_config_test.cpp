@@ -56,7 +56,7 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         // The slew command also answers to its alternate key, Num Enter, which Corvane manages.
         form->mnuAltKeysManagedByStellarium.SetChecked(false);
         form->mnuAltKeysManagedByCorvane.SetChecked(true);
-        gAltKeyOptions->Add(L"Num Enter=Enter");
+        form->Config.gAltKeyOptions->Add(L"Num Enter=Enter");
         form->cmbSlewAltKey.SetItems({L"Num Enter"});
         form->cmbSlewAltKey.SetItemIndex(0);
         form->cbUseSlewAltKey.SetChecked(true);
@@ -66,7 +66,7 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         // The diagnostic names the file in lower case, as Windows finds it.
         std::filesystem::create_symlink("Config.ini", root + "/config.ini");
 
-        form->CheckTelescopesControlIsTrue(ConfigFile());
+        form->Config.CheckTelescopesControlIsTrue(ConfigFile());
         Click();
 
         ASSERT_TRUE(SettingsSaved()) << "the update ran to its end";
@@ -79,8 +79,8 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         EXPECT_EQ(value, L"Ctrl+1 Enter");
         EXPECT_FALSE(config.Holds(L"shortcuts", L"actionAdd_Solar_Hour")) << "the default solar-hour keys";
         EXPECT_FALSE(config.HoldsAnyKey(L"telescopes"));
-        EXPECT_EQ(form->CheckStellariumINI(ConfigFile()), L"");
-        EXPECT_EQ(form->PerformDiagnosticReport(), L"");
+        EXPECT_EQ(form->Config.CheckStellariumINI(ConfigFile()), L"");
+        EXPECT_EQ(form->Config.PerformDiagnosticReport(), L"");
         EXPECT_TRUE(platform.shownMessages.empty());
     }
 }

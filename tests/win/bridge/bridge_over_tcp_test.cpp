@@ -37,9 +37,9 @@ protected:
         f.ServerSocketSync.SetPort(syncPort);
         f.ServerSocketCancel.SetPort(cancelPort);
         f.cmbSlewPrimaryKey.SetText(L"1");
-        f.ActivateAllPorts();
+        f.Bridge.ActivateAllPorts();
 
-        AscomTelescope = new TAscomTelescope(kDriverId, false);
+        f.Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(kDriverId, false);
         f.edtMountID.SetText(kDriverId);
         f.cbConnect.SetChecked(true);
         ASSERT_TRUE(mount.Bool(L"Connected"));
@@ -47,8 +47,6 @@ protected:
 
     void TearDown() override {
         form.reset();
-        delete AscomTelescope;
-        AscomTelescope = nullptr;
         Globals.uBeepEnabled = false;
         WSACleanup();
     }
@@ -67,7 +65,7 @@ protected:
 TEST_F(BridgeOverTcp, AGotoSlewsTheMountAndThePositionComesBack) {
     TformMain& f = *form;
     Client c(slewPort);
-    ASSERT_TRUE(PumpUntil([&] { return f.FIsClientConnected; }));
+    ASSERT_TRUE(PumpUntil([&] { return f.Bridge.FIsClientConnected; }));
     EXPECT_EQ(f.esbarServerSlew.Text(), L"Ctrl 1: Slew:   connected to localhost  Port: " + std::to_wstring(slewPort));
 
     c.Send(Goto(0x80000000u, 0x20000000));
@@ -100,7 +98,7 @@ TEST_F(BridgeOverTcp, AResetRestartsThePortAndTheNextClientIsServed) {
     EXPECT_LE(other.Receive(), 0);  // dropped with the listener
 
     Client next(slewPort);
-    ASSERT_TRUE(PumpUntil([&] { return f.FIsClientConnected; }));
+    ASSERT_TRUE(PumpUntil([&] { return f.Bridge.FIsClientConnected; }));
     f.Timer1.Tick();
     EXPECT_EQ(next.ReceiveBytes(24).size(), 24u);
 }

@@ -113,7 +113,7 @@ TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
         TformMain form;
         // Lower-cased by the parser; the file system does not mind.
         Globals.uStellariumCommandLine = OwnFolder() + L"CvSleeper.EXE  --Some Parameter";
-        form.RunStellarium();
+        form.Process.RunStellarium();
         EXPECT_EQ(messages.shown.size(), 0u);
         bool started = false;
         for (int i = 0; i < 100 && !started; ++i, Sleep(100)) started = processExists(L"cvsleeper.exe");
@@ -122,7 +122,7 @@ TEST_F(ProcessWinTest, RunStellariumStartsTheCommandLineThroughTheShell) {
         EXPECT_TRUE(WaitUntilGone(L"CvSleeper.exe"));
 
         Globals.uStellariumCommandLine = OwnFolder() + L"cv-no-such-program-4711.exe";
-        form.RunStellarium();
+        form.Process.RunStellarium();
         EXPECT_EQ(messages.shown.size(), 1u);
     }
 }

@@ -9,7 +9,7 @@
 #include "app/Main.h"
 #include "common/Datamodule.h"
 #include "stellarium_process/DriverWindow.h"
-#include "stellarium_process/MainProcess.h"
+#include "stellarium_process/ProcessPanel.h"
 #include "stellarium_process/win32/ProcessApiWin.h"
 #include "support/FakeProcessApi.h"
 
@@ -107,16 +107,20 @@ TEST_F(DriverWindowGuiTest, GiveStellariumFocusRestoresTheWindowOfTheReadVersion
     Pump();
     ASSERT_TRUE(IsIconic(stellarium.h));
 
-    GiveStellariumFocus();
+    // The process part alone, over controls of a window that is never shown.
+    tk::Form window(L"formMain");
+    TMainControls controls(window);
+    TProcessPanel process(controls);
+    process.GiveStellariumFocus();
     Pump();
-    EXPECT_EQ(H, Handle(stellarium.h));
+    EXPECT_EQ(process.H, Handle(stellarium.h));
     EXPECT_FALSE(IsIconic(stellarium.h));
     EXPECT_FALSE(IsZoomed(stellarium.h));
     EXPECT_TRUE(IsWindowVisible(stellarium.h));
 
     Globals.uStellariumVersion = L"Unknown";
-    GiveStellariumFocus();
-    EXPECT_EQ(H, 0u);
+    process.GiveStellariumFocus();
+    EXPECT_EQ(process.H, 0u);
 }
 
 }  // namespace
