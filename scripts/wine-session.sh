@@ -5,7 +5,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 WINE_SESSION_SERVER=0
 WINE_SESSION_BUILD=""
-WINE_SESSION_CUPS="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/wingui/print/with-cups.sh"
+WINE_SESSION_CUPS="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/wingui/dialogs/print/with-cups.sh"
 
 wine_session_start() {
   local win="$1"

@@ -9,7 +9,7 @@
 #include "stellarium_process/ProcessApi.h"
 #include "stellarium_process/ProcessPanel.h"
 #include "stellarium_process/ProcessRules.h"
-#include "stellarium_process/Utility.h"
+#include "stellarium_process/ProcessesByName.h"
 #include "toolkit/Platform.h"
 
 namespace {

@@ -28,6 +28,11 @@ namespace bridge_test {
 
 using support::Journal;
 
+// The status line of a command whose port is closed.
+inline const wchar_t* const kDisabled[3] = {L"Slew control disabled (NOT listening for slew)",
+                                            L"Sync control disabled (NOT listening for sync) ",
+                                            L"Cancel control disabled (NOT listening for cancel)"};
+
 // A mount driver whose state is its property table: a slew starts slewing until the test ends it,
 // a sync moves it, an abort stops it.
 inline support::FakeAutomationObject& ScriptMount(support::FakeAutomationObject& mount) {

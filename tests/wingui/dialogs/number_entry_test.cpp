@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/Datamodule.h"
-#include "dialogs/NumberEntryDialog.h"
 #include "dialogs/MessageDialog.h"
+#include "dialogs/NumberEntryDialog.h"
 #include "dialogs/win32/DialogsWin.h"
 #include "support/Scoped.h"
 #include "toolkit/win32/WinBinding.h"
