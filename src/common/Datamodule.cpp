@@ -10,7 +10,7 @@ TdmDatamodule* dmDatamodule = nullptr;
 
 namespace Datamodule {
 
-std::wstring GetStellariumConfigPath() {
+std::wstring FindStellariumUserFolder() {
     try {
         const std::wstring appData = GetStandardFolder(TStandardFolder::sfApplicationData);
         // Without the roaming folder the name would point at "\Stellarium" on the current drive.
@@ -22,13 +22,13 @@ std::wstring GetStellariumConfigPath() {
     }
 }
 
-std::wstring GetCorvaneIniName() {
-    const std::wstring folder = GetStellariumConfigPath();
+std::wstring EarlyCorvaneIniName() {
+    const std::wstring folder = FindStellariumUserFolder();
     if (folder.empty()) return L"";
     return tk::fs::JoinPath(folder, sCORVANE_CONFIG_FILENAME);
 }
 
-void ReadCorvaneSettingsFromINI(const std::wstring& pIniFileName) {
+void ReadEarlyColourSettings(const std::wstring& pIniFileName) {
     try {
         TIniFile ini(pIniFileName);
         const bool useCustomColours = ini.ReadBool(COLOUR_SETTINGS, L"UseCustomColours_Checked", true);
@@ -45,9 +45,9 @@ TdmDatamodule::TdmDatamodule() {
 }
 
 void TdmDatamodule::DataModuleCreate() {
-    const std::wstring iniName = Datamodule::GetCorvaneIniName();
+    const std::wstring iniName = Datamodule::EarlyCorvaneIniName();
     if (!iniName.empty() && tk::fs::FileExists(iniName))
-        Datamodule::ReadCorvaneSettingsFromINI(iniName);
+        Datamodule::ReadEarlyColourSettings(iniName);
     else
         Globals.uCurrentBackgroundColour = 0;
     Globals.uFormHeight = 500;

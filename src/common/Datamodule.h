@@ -90,10 +90,14 @@ public:
 extern TdmDatamodule* dmDatamodule;
 
 namespace Datamodule {
-// The roaming application-data folder + "\Stellarium" when it exists, else empty.
-std::wstring GetStellariumConfigPath();
-// "<folder>\Corvane.INI" for that folder, or empty when there is none.
-std::wstring GetCorvaneIniName();
-// The early read of the colour switch and the custom background colour.
-void ReadCorvaneSettingsFromINI(const std::wstring& pIniFileName);
+// The roaming application-data folder + "\Stellarium" when it exists, else empty. It reports
+// nothing; the start-up's GetStellariumConfigPath (stellarium_config/ConfigIni.h) builds on it
+// and reports a missing folder.
+std::wstring FindStellariumUserFolder();
+// "<folder>\Corvane.INI" for that folder, or empty when there is none. Found before the main
+// window exists, unlike GetCorvaneIniName (app/Main.h), which takes uPathStellariumConfig.
+std::wstring EarlyCorvaneIniName();
+// The early read of the colour switch and the custom background colour; the whole file is read
+// later by ReadCorvaneSettingsFromINI (app/SettingsFile.h).
+void ReadEarlyColourSettings(const std::wstring& pIniFileName);
 }  // namespace Datamodule

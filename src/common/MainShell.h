@@ -1,7 +1,8 @@
 #pragma once
 // What the parts of the main window ask of the window as a whole: the update banner, the reduced
-// window, ending the program, saving the settings, taking the settings up again, and listening on
-// the used ports. The window (app/Main) answers them, so that no part needs to know another.
+// window, the reduced menu after deleted INI files, saving the settings, taking the settings up
+// again, and listening on the used ports. The window (app/Main) answers them, so that no part
+// needs to know another.
 // This header includes nothing.
 
 class TMainShell {
@@ -10,7 +11,8 @@ public:
     virtual void ShowUpdateBanner() = 0;
     // Reduces the window to its strip at the checked place.
     virtual void PositionMinimizedForm() = 0;
-    // Ends the program at once, without the closing questions.
+    // Leaves only Exit, Help and Force Shutdown in the menu and hides the three groups; the
+    // program runs on until the user closes it.
     virtual void ForceExit() = 0;
     // Writes the window's settings and options to the program's settings files.
     virtual void WriteCorvaneSettingsToINI() = 0;

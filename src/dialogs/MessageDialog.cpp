@@ -12,11 +12,13 @@
 #include "toolkit/Platform.h"
 
 TfrmJlMsgHTML* frmJlMsgHTML = nullptr;
-int gModalResult = 0;
 int gDefaultOption = 0;
-bool gUseTimer = true;
 
 namespace {
+
+// The answer, 0 until a button or the time-out sets it; whether the running call may time out.
+int gModalResult = 0;
+bool gUseTimer = true;
 
 using dialogs::CheckedAdd;
 using dialogs::CheckedSub;

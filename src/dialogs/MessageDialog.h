@@ -106,6 +106,4 @@ private:
 
 // Unit state of the running call.
 extern TfrmJlMsgHTML* frmJlMsgHTML;
-extern int gModalResult;    // the answer; 0 until a button or the time-out sets it
 extern int gDefaultOption;  // the answer on time-out
-extern bool gUseTimer;      // whether the running call may time out

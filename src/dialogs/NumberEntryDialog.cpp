@@ -12,11 +12,13 @@
 #include "toolkit/Text.h"
 
 TfrmJlGetInput* frmJlGetInput = nullptr;
+
+namespace {
+
+// The running call's kind of number and its bounds.
 int gType = 0;
 int gLoIntVal = 0, gHiIntVal = 0;
 double gLoRealVal = 0, gHiRealVal = 0;
-
-namespace {
 
 using dialogs::CheckedAdd;
 using dialogs::CheckedSub;

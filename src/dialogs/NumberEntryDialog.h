@@ -56,8 +56,5 @@ public:
     tk::Edit& Response();
 };
 
-// Unit state, valid while a call runs.
+// The dialog while a call runs.
 extern TfrmJlGetInput* frmJlGetInput;
-extern int gType;
-extern int gLoIntVal, gHiIntVal;
-extern double gLoRealVal, gHiRealVal;

@@ -30,7 +30,7 @@ void ShowInStartupColours(const std::wstring& text, const std::wstring& caption,
 }
 
 std::wstring GetStellariumConfigPath() {
-    std::wstring result = tk::fs::ExcludeTrailingBackslash(Datamodule::GetStellariumConfigPath());
+    std::wstring result = tk::fs::ExcludeTrailingBackslash(Datamodule::FindStellariumUserFolder());
     if (result.empty()) {
         ShowPathError(
             L"Corvane cannot continue without the path to the Stellarium config.ini<br>Have you run and stopped "

@@ -1,5 +1,5 @@
 // "Delete INI files": Stellarium's config.ini and the program's own settings files, after the
-// user's confirmation; the program then ends.
+// user's confirmation; the window is then reduced to closing and help (ForceExit).
 #include "common/Datamodule.h"
 #include "stellarium_config/ConfigPanel.h"
 #include "stellarium_config/DeleteIniFiles.h"

@@ -100,7 +100,7 @@ void TConfigPanel::btnSetupStellariumClick() {
         return;
     }
 
-    if (Globals.uPathStellariumConfig.empty()) Globals.uPathStellariumConfig = ::GetStellariumConfigPath();
+    if (Globals.uPathStellariumConfig.empty()) Globals.uPathStellariumConfig = GetStellariumConfigPath();
     std::wstring sConfigFile = tk::fs::JoinPath(Globals.uPathStellariumConfig, sCONFIG_FILENAME);
     if (!LocateConfigFile(sConfigFile)) return;
 

@@ -17,12 +17,13 @@ TdlgGetStellariumCmdLine* dlgGetStellariumCmdLine = nullptr;
 
 namespace command_line_dialog {
 
+namespace {
+
+// The unit's state while dlgCmdLine runs.
 std::wstring gCaption;
 std::wstring gPrompt;
 std::wstring gDefaultresp;
 std::wstring gResult;
-
-namespace {
 
 constexpr wchar_t kCtrlA = 1, kCtrlC = 3, kBackspace = 8, kCtrlV = 22, kCtrlX = 24;
 const std::wstring kMessageCaption = L"Command Line Setting";

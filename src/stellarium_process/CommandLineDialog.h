@@ -28,12 +28,6 @@ public:
 
 namespace command_line_dialog {
 
-// The unit's state while dlgCmdLine runs.
-extern std::wstring gCaption;
-extern std::wstring gPrompt;
-extern std::wstring gDefaultresp;
-extern std::wstring gResult;
-
 // A character the line may hold: any but a control character (U+0000 to U+001F, U+007F and
 // U+0080 to U+009F). Paths may hold "_", "&", "'", "+" and letters beyond ASCII.
 bool IsValidChar(wchar_t c);

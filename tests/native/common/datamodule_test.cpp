@@ -68,15 +68,15 @@ TEST_F(DatamoduleTest, StandardFoldersByCsidl) {
 }
 
 TEST_F(DatamoduleTest, StellariumFolderOnlyWhenItExists) {
-    EXPECT_EQ(Datamodule::GetStellariumConfigPath(), L"");
-    EXPECT_EQ(Datamodule::GetCorvaneIniName(), L"");
+    EXPECT_EQ(Datamodule::FindStellariumUserFolder(), L"");
+    EXPECT_EQ(Datamodule::EarlyCorvaneIniName(), L"");
     MakeStellariumFolder();
-    EXPECT_EQ(Datamodule::GetStellariumConfigPath(), StellariumFolder());
-    EXPECT_EQ(Datamodule::GetCorvaneIniName(), StellariumFolder() + L"\\Corvane.INI");
+    EXPECT_EQ(Datamodule::FindStellariumUserFolder(), StellariumFolder());
+    EXPECT_EQ(Datamodule::EarlyCorvaneIniName(), StellariumFolder() + L"\\Corvane.INI");
 
     platform_.specialFolders.clear();
-    EXPECT_EQ(Datamodule::GetStellariumConfigPath(), L"") << "a failed lookup never names \\Stellarium";
-    EXPECT_EQ(Datamodule::GetCorvaneIniName(), L"");
+    EXPECT_EQ(Datamodule::FindStellariumUserFolder(), L"") << "a failed lookup never names \\Stellarium";
+    EXPECT_EQ(Datamodule::EarlyCorvaneIniName(), L"");
 }
 
 TEST_F(DatamoduleTest, CreationReadsTheColourChoiceEarly) {

@@ -3,6 +3,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/NumberEntryDialog.h"
+#include "support/DialogsLayer.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
@@ -15,9 +16,6 @@ int PromptOf200(const std::wstring&, const tk::TFont&) {
 
 class GetInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { oldMeasure_ = dialogs::SetTextWidthMeasure(&PromptOf200); }
-    void TearDown() override { dialogs::SetTextWidthMeasure(oldMeasure_); }
-
     // Runs the real dialog: types each text in turn into the entry and presses OK after each.
     int AskReal(const std::vector<std::wstring>& typed, long double& result, int decimals = 1) {
         layer.runner.action = [typed](tk::Form& f) {
@@ -37,7 +35,7 @@ protected:
     support::ScopedMsgDlg installMessages{messages};
 
 private:
-    dialogs::TTextWidthMeasure oldMeasure_ = nullptr;
+    support::ScopedTextWidthMeasure promptWidth_{&PromptOf200};
 };
 
 TEST_F(GetInputTest, LayoutFollowsThePromptInBothDialogs) {

@@ -2,6 +2,7 @@
 
 #include "dialogs/MenuPainting.h"
 #include "support/FakeFormRunner.h"
+#include "support/DialogsLayer.h"
 #include "support/RecordingCanvas.h"
 
 namespace {
@@ -90,11 +91,12 @@ TEST(MenuPaint, ActivateMainMenuFocusesTheFormThenPressesF10) {
     gLayer = &layer;
     tk::Form form(L"formMain");
     gMenuSteps.clear();
-    TMenuKeyPress oldPress = SetMenuKeyPress([] {
-        gMenuSteps.push_back(gLayer->runner.focusedForm ? "F10 after focus" : "F10 before focus");
-    });
-    ActivateMainMenu(form);
-    SetMenuKeyPress(oldPress);
+    {
+        support::ScopedMenuKeyPress press{[] {
+            gMenuSteps.push_back(gLayer->runner.focusedForm ? "F10 after focus" : "F10 before focus");
+        }};
+        ActivateMainMenu(form);
+    }
     EXPECT_EQ(layer.runner.focusedForm, &form);
     EXPECT_EQ(gMenuSteps, (std::vector<std::string>{"F10 after focus"})) << "F10 goes to the focused window";
 }

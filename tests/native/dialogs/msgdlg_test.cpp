@@ -8,6 +8,7 @@
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/MessageDialog.h"
 #include "dialogs/MsgPrint.h"
+#include "support/DialogsLayer.h"
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
 #include "toolkit/Exceptions.h"
@@ -50,20 +51,16 @@ Snapshot Take(TfrmJlMsgHTML& f) {
 class MsgDlg : public ::testing::Test {
 protected:
     HeadlessWindowLayer layer;
-    THtmlHeightMeasurer oldMeasurer;
     int savedTimeout = Globals.uMsgDlgTimeout;
     Snapshot seen;
     int measuredAtWidth = -1;
+    support::ScopedMsgHtmlMeasurer measurer{[this](const tk::HtmlView&, int width) {
+        measuredAtWidth = width;
+        return kTextHeight;
+    }};
 
-    void SetUp() override {
-        oldMeasurer = SetMsgHtmlMeasurer([this](const tk::HtmlView&, int width) {
-            measuredAtWidth = width;
-            return kTextHeight;
-        });
-        Globals.uMsgDlgTimeout = 5000;
-    }
+    void SetUp() override { Globals.uMsgDlgTimeout = 5000; }
     void TearDown() override {
-        SetMsgHtmlMeasurer(oldMeasurer);
         Globals.uMsgDlgTimeout = savedTimeout;
         EXPECT_EQ(frmJlMsgHTML, nullptr) << "the window is released after every call";
     }
@@ -234,12 +231,12 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
     std::wstring failure;
     bool timeOutMeanwhile = false;
     TfrmJlMsgHTML* dialog = nullptr;
-    const dialogs::TMessagePrinter old =
-        dialogs::SetMessagePrinter([&](tk::Form& owner, const tk::HtmlView& message, const std::wstring& name) {
+    const support::ScopedMessagePrinter printer{
+        [&](tk::Form& owner, const tk::HtmlView& message, const std::wstring& name) {
             printed.push_back({&owner, message.Html(), name, owner.Visible()});
             if (timeOutMeanwhile) static_cast<TfrmJlMsgHTML&>(owner).Timer1.Tick();
             return failure;
-        });
+        }};
     const auto pressPrint = [&](TfrmJlMsgHTML& f) {
         dialog = &f;
         f.btnPrint.Click();
@@ -276,7 +273,6 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
         }
         EXPECT_EQ(errorBoxes, c.errorBoxes);
     }
-    dialogs::SetMessagePrinter(old);
 }
 
 TEST_F(MsgDlg, TimerFiresOnlyOnce) {
@@ -436,13 +432,13 @@ TEST_F(MsgDlg, FailureInsideTheDialogReleasesIt) {
 
 TEST_F(MsgDlg, LayoutOverflowRaises) {
     EXPECT_THROW(Show(dlBUTTON_OK, INT_MIN, 1, CloseBox), EIntOverflow);
-    SetMsgHtmlMeasurer([](const tk::HtmlView&, int) { return INT_MAX - 10; });
+    const support::ScopedMsgHtmlMeasurer hugeText{[](const tk::HtmlView&, int) { return INT_MAX - 10; }};
     EXPECT_THROW(Show(dlBUTTON_OK, 400, 1, CloseBox), EIntOverflow);
     EXPECT_EQ(layer.runner.modalRuns, 0);
 }
 
 TEST_F(MsgDlg, WithoutMeasurerTheTextStillGetsRoom) {
-    SetMsgHtmlMeasurer(nullptr);
+    const support::ScopedMsgHtmlMeasurer none{nullptr};
     std::vector<int> heights;
     const std::wstring texts[] = {L"Short.", std::wstring(60, L'w') + L" <br>" + std::wstring(200, L'x')};
     for (const std::wstring& text : texts) {

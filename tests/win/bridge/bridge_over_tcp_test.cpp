@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         WSADATA d;
         WSAStartup(MAKEWORD(2, 2), &d);
-        oldEngine_ = tk::SetSocketEngine(&engine);
         Globals.uBeepEnabled = true;
         Globals.uHTMLfontColour = L"<font color=black>";
 
@@ -49,7 +48,6 @@ protected:
     void TearDown() override {
         form.reset();
         Globals.uBeepEnabled = false;
-        tk::SetSocketEngine(oldEngine_);
         WSACleanup();
     }
 
@@ -58,12 +56,10 @@ protected:
     }
 
     tk::WinSockEngine engine;
+    support::ScopedSocketEngine installEngine_{engine};
     std::unique_ptr<TformMain> form;
     std::vector<std::wstring> exceptions;
     int slewPort = 0, syncPort = 0, cancelPort = 0;
-
-private:
-    tk::SocketEngine* oldEngine_ = nullptr;
 };
 
 TEST_F(BridgeOverTcp, AGotoSlewsTheMountAndThePositionComesBack) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/FakeSocketEngine.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 #include "toolkit/ServerSocket.h"
@@ -31,7 +32,6 @@ protected:
     void SetUp() override {
         WSADATA d;
         WSAStartup(MAKEWORD(2, 2), &d);
-        oldEngine_ = tk::SetSocketEngine(&engine);
         port = FreePort();
         server.SetPort(port);
         server.onAccept = [this](tk::ClientSocket& c) { addresses.push_back(c.RemoteAddress()); };
@@ -55,7 +55,6 @@ protected:
     void TearDown() override {
         server.Close();
         tk::Application::Instance().onException = nullptr;
-        tk::SetSocketEngine(oldEngine_);
         WSACleanup();
     }
 
@@ -64,6 +63,7 @@ protected:
     }
 
     tk::WinSockEngine engine;
+    support::ScopedSocketEngine installEngine_{engine};
     tk::ServerSocket server{L"ServerSocketTest"};
     int port = 0;
     std::vector<std::wstring> addresses;
@@ -73,9 +73,6 @@ protected:
     std::vector<ErrorSeen> errors;
     bool clearErrors = false;
     std::vector<std::wstring> exceptions;
-
-private:
-    tk::SocketEngine* oldEngine_ = nullptr;
 };
 
 TEST_F(WinSockEngineTest, AcceptsReadsExactBytesAndReportsTheDisconnect) {

@@ -17,6 +17,7 @@
 #include "stellarium_process/win32/ProcessApiWin.h"
 #include "support/FakeMsgDlg.h"
 #include "support/FakePlatform.h"
+#include "support/FakeProcessApi.h"
 #include "toolkit/win32/WinPlatform.h"
 
 namespace {
@@ -49,14 +50,12 @@ bool WaitUntilGone(const std::wstring& exeName) {
 
 class ProcessWinTest : public ::testing::Test {
 protected:
-    void SetUp() override { old_ = SetProcessApi(&api_); }
     void TearDown() override {
         // A failed test must not leave its sleepers behind.
         for (HANDLE h : children_) {
             TerminateProcess(h, 9);
             CloseHandle(h);
         }
-        SetProcessApi(old_);
     }
     HANDLE StartSleeper() {
         std::wstring cmd = L"\"" + OwnFolder() + L"CvSleeper.exe\"";
@@ -72,7 +71,7 @@ protected:
 
 private:
     WinProcessApi api_;
-    ProcessApi* old_ = nullptr;
+    support::ScopedProcessApi installApi_{api_};
     std::vector<HANDLE> children_;
 };
 
@@ -150,7 +149,7 @@ TEST(DefaultStellariumCmdLineWin, FindsStellariumInTheProgramFilesFolderOfThisSy
 // of the program's folder; the rest recorded (this test program has no version resource for the
 // window's creation to read).
 std::vector<MsgDlgRequest> RunManual(ProcessApi& shell) {
-    ProcessApi* old = SetProcessApi(&shell);
+    support::ScopedProcessApi installShell{shell};
     support::FakePlatform platform;
     platform.programFolder = tk::WinPlatform().ProgramFolder();
     support::ScopedPlatform install{platform};
@@ -160,7 +159,6 @@ std::vector<MsgDlgRequest> RunManual(ProcessApi& shell) {
         TformMain form;
         form.menuManualClick();
     }
-    SetProcessApi(old);
     return messages.shown;
 }
 

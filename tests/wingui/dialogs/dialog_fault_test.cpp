@@ -14,6 +14,7 @@
 #include "dialogs/NumberEntryDialog.h"
 #include "dialogs/win32/AwDialogs.h"
 #include "dialogs/win32/DialogsWin.h"
+#include "support/DialogsLayer.h"
 #include "support/TempFolder.h"
 #include "toolkit/win32/ColorDialog.h"
 #include "toolkit/win32/WinBinding.h"
@@ -145,16 +146,17 @@ TEST_F(DialogFault, AFaultInPaintingAnOpenMessageIsReportedAndTheMessageStillAns
 // A fault before the message's loop (measuring its text), which the recovery takes back past the
 // message's call.
 TEST_F(DialogFault, AFaultInMeasuringAMessageLeavesNothingBehind) {
-    const THtmlHeightMeasurer measurer = SetMsgHtmlMeasurer([](const tk::HtmlView&, int) -> int {
-        WriteThroughNull();
-        return 0;
-    });
     bool returned = false;
-    tk::Application::Instance().RunHandler(nullptr, [&] {
-        Question(L"Faulting");
-        returned = true;
-    });
-    SetMsgHtmlMeasurer(measurer);
+    {
+        const support::ScopedMsgHtmlMeasurer faulting{[](const tk::HtmlView&, int) -> int {
+            WriteThroughNull();
+            return 0;
+        }};
+        tk::Application::Instance().RunHandler(nullptr, [&] {
+            Question(L"Faulting");
+            returned = true;
+        });
+    }
     EXPECT_FALSE(returned);
     EXPECT_EQ(caught, std::vector<std::wstring>{L"EAccessViolation"});
     ExpectUsable(kMessage, "after a fault in measuring the message");

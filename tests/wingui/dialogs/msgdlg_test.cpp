@@ -10,6 +10,7 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/MessageDialog.h"
 #include "dialogs/win32/DialogsWin.h"
+#include "support/FakePlatform.h"
 #include "support/VersionedWinPlatform.h"
 #include "toolkit/win32/WinBinding.h"
 #include "toolkit/win32/WinPlatform.h"
@@ -242,7 +243,7 @@ TEST_F(MsgDlgWindow, ClosingGivesTheKeyboardBackToTheModalDialogItOpenedOver) {
 TEST_F(MsgDlgWindow, AboutBoxClientAreaAndOk) {
     tk::Application::Instance().SetTitle(L"Corvane");
     support::VersionedWinPlatform platform;
-    tk::Platform* oldPlatform = tk::SetPlatform(&platform);
+    support::ScopedPlatform installPlatform{platform};
     RECT client{};
     std::wstring title(64, L'\0'), version(64, L'\0');
     WhileOpen(400, [&] {
@@ -257,7 +258,6 @@ TEST_F(MsgDlgWindow, AboutBoxClientAreaAndOk) {
         SendMessageW(tk::win::WindowHandle(frmAbout->BitBtn1), BM_CLICK, 0, 0);
     });
     DisplayAbout();
-    tk::SetPlatform(oldPlatform);
     EXPECT_EQ(frmAbout, nullptr);
     EXPECT_EQ(client.right, 339);
     EXPECT_EQ(client.bottom, 218);

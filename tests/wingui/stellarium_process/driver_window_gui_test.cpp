@@ -11,6 +11,7 @@
 #include "stellarium_process/DriverWindow.h"
 #include "stellarium_process/ProcessPanel.h"
 #include "stellarium_process/win32/ProcessApiWin.h"
+#include "support/FakeProcessApi.h"
 
 namespace {
 
@@ -58,16 +59,14 @@ std::uintptr_t Handle(HWND h) {
 class DriverWindowGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = SetProcessApi(&api_);
         // A token of this run keeps the words from matching any other window on the display.
         token_ = L"Qz" + std::to_wstring(GetCurrentProcessId());
     }
-    void TearDown() override { SetProcessApi(old_); }
     std::wstring token_;
 
 private:
     WinProcessApi api_;
-    ProcessApi* old_ = nullptr;
+    support::ScopedProcessApi installApi_{api_};
 };
 
 TEST_F(DriverWindowGuiTest, FindsMinimisesAndShowsAWindowByTwoWordsOfItsTitle) {

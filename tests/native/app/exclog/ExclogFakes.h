@@ -13,6 +13,7 @@
 #include "common/Datamodule.h"
 #include "toolkit/FileSys.h"
 #include "support/FakePlatform.h"
+#include "support/Scoped.h"
 #include "support/TempFolder.h"
 
 namespace exclog_test {
@@ -33,6 +34,7 @@ public:
         return true;
     }
 };
+using ScopedSymboliser = support::ScopedInstall<exclog::Symboliser, &exclog::SetSymboliser>;
 
 // A fresh folder that stands in for Stellarium's user-data folder.
 using support::TempFolder;

@@ -16,12 +16,10 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         exclog::ClearRaisedFrames();
-        basePlatform_ = tk::SetPlatform(&AtLogTime(log));
         tk::Application::Instance().ResetTerminated();
     }
     void TearDown() override {
         tk::Application::Instance().ResetTerminated();
-        tk::SetPlatform(basePlatform_);
         MainFormTest::TearDown();
     }
     // The main window after its first show found Stellarium's folder, both timers running.
@@ -38,7 +36,7 @@ protected:
     TempFolder folder;
 
 private:
-    tk::Platform* basePlatform_ = nullptr;
+    support::ScopedPlatform installLog_{AtLogTime(log)};
 };
 
 TEST_F(HandlerTest, ModalInAnyCaseIsOnlyLogged) {

@@ -9,14 +9,10 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         exclog::ClearRaisedFrames();
-        oldPlatform_ = tk::SetPlatform(&AtLogTime(platform));
-        oldSymboliser_ = exclog::SetSymboliser(&symbols);
         Globals.uPathStellariumConfig = folder.Path();
     }
     void TearDown() override {
         Globals.uPathStellariumConfig.clear();
-        exclog::SetSymboliser(oldSymboliser_);
-        tk::SetPlatform(oldPlatform_);
         exclog::ClearRaisedFrames();
     }
     std::string Log(const std::exception& e, bool withStack = true) {
@@ -30,8 +26,8 @@ protected:
     TempFolder folder;
 
 private:
-    tk::Platform* oldPlatform_ = nullptr;
-    exclog::Symboliser* oldSymboliser_ = nullptr;
+    support::ScopedPlatform installPlatform_{AtLogTime(platform)};
+    ScopedSymboliser installSymbols_{symbols};
 };
 
 TEST(LogFileName, FolderThenStampOfTheMinute) {

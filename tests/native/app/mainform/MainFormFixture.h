@@ -45,41 +45,20 @@ inline Painter PainterOf(const tk::MenuItem& item, const TformMain& form, Record
     return Painter::None;
 }
 
-inline void ResetProgramWideVariables() {
-    Globals.uCustomPanelColour = 0;
-    Globals.uCustomBackgroundColour = 0;
-    Globals.uCustomFontColour = 0;
-    Globals.uCurrentBackgroundColour = 0;
-    Globals.uCurrentFontColour = 0;
-    Globals.uHTMLfontColour = L"<Font Color=Black>";
-    Globals.uActualVersion.clear();
-    Globals.uPathStellariumConfig.clear();
-    Globals.uFormLeft = Globals.uFormTop = 0;
-    Globals.uFormHeight = Globals.uFormWidth = 0;
-    Globals.uFormIsMinimized = false;
-    Globals.uCorvaneINIfileHasBeenDeleted = false;
-}
-
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramWideVariables();
+        Globals = TProgramWide{};
         // An exception that reaches the application-wide handler writes its log into Stellarium's
         // folder: keep it inside a folder of the test's own.
         Globals.uPathStellariumConfig = logDir_.Path();
         platform.hostName = L"obs-pc";
         // Tests here swap engines under open listeners (a close that fails).
         sockets.listenersHoldPorts = false;
-        oldPlatform_ = tk::SetPlatform(&platform);
-        oldEngine_ = tk::SetSocketEngine(&sockets);
-        oldMessages_ = SetMsgDlgBackend(&messages);
     }
     void TearDown() override {
         form.reset();
         MainWindowHooks() = TMainWindowHooks{};
-        SetMsgDlgBackend(oldMessages_);
-        tk::SetSocketEngine(oldEngine_);
-        tk::SetPlatform(oldPlatform_);
     }
     TformMain& Make() {
         form = std::make_unique<TformMain>();
@@ -96,9 +75,9 @@ private:
     support::TempFolder logDir_{"corvane-mainform"};
     // Constructed before SetUp and destroyed after TearDown: the test leaves these as it found them.
     support::ScopedProgramWideVariables programWide_;
-    tk::Platform* oldPlatform_ = nullptr;
-    tk::SocketEngine* oldEngine_ = nullptr;
-    MsgDlgBackend* oldMessages_ = nullptr;
+    support::ScopedPlatform installPlatform_{platform};
+    support::ScopedSocketEngine installSockets_{sockets};
+    support::ScopedMsgDlg installMessages_{messages};
 };
 
 }  // namespace mainform_test

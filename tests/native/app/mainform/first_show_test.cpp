@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "MainFormFixture.h"
-#include "dialogs/MenuPainting.h"
+#include "support/DialogsLayer.h"
 
 namespace mainform_test {
 namespace {
@@ -30,7 +30,6 @@ class FirstShowTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        oldPress_ = SetMenuKeyPress(&NoMenuKey);
         ASSERT_TRUE(temp_.Made());
         roaming_ = temp_.Native();
         // Every special folder the program asks for is this one.
@@ -40,7 +39,6 @@ protected:
     }
     void TearDown() override {
         tk::Application::Instance().ResetTerminated();
-        SetMenuKeyPress(oldPress_);
         MainFormTest::TearDown();
     }
     std::string Folder() const { return roaming_ + "/Stellarium"; }
@@ -71,7 +69,7 @@ protected:
 private:
     support::TempFolder temp_{"corvane-firstshow"};
     std::string roaming_;
-    TMenuKeyPress oldPress_ = nullptr;
+    support::ScopedMenuKeyPress press_{&NoMenuKey};
 };
 
 TEST_F(FirstShowTest, WithoutStellariumsFolderOrConfigIniOneMessageEndsTheProgramAndNothingIsCreated) {

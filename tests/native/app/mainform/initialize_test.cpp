@@ -1,6 +1,6 @@
 // Initialize, the two menu procedures and the top strip.
 #include "MainFormFixture.h"
-#include "dialogs/MenuPainting.h"
+#include "support/DialogsLayer.h"
 
 namespace mainform_test {
 namespace {
@@ -15,12 +15,10 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         gMenuKeyPresses = 0;
-        oldPress_ = SetMenuKeyPress(&CountMenuKeyPress);
         tk::Application::Instance().onCursorChange = [this](tk::Application::Cursor c) { cursors.push_back(c); };
     }
     void TearDown() override {
         tk::Application::Instance().onCursorChange = nullptr;
-        SetMenuKeyPress(oldPress_);
         MainFormTest::TearDown();
     }
     bool Opened(const std::wstring& entry) const {
@@ -29,7 +27,7 @@ protected:
     std::vector<tk::Application::Cursor> cursors;
 
 private:
-    TMenuKeyPress oldPress_ = nullptr;
+    support::ScopedMenuKeyPress press_{&CountMenuKeyPress};
 };
 
 TEST_F(InitializeTest, ShowAllAndHideSomeTouchTheSixBarItemsOnly) {

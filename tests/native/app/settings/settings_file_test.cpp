@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 
 #include "app/ExceptionLog.h"
 #include "app/SettingsFile.h"
@@ -36,20 +37,11 @@ protected:
     void SetUp() override {
         MainFormTest::SetUp();
         recording.hostName = platform.hostName;
-        oldPlatform_ = tk::SetPlatform(&recording);
         Globals.uPathFileNameCvaneIni = GetCorvaneIniName();
         Globals.uPathFileNameCvaneIniOptions = GetCorvaneIniOptionsName();
-        Globals.uMsgDlgTimeout = 0;
-        Globals.uBeepEnabled = false;
-        Globals.uWordOne = Globals.uWordTwo = Globals.uVersionStoredOnINI = Globals.uStellariumCommandLine = L"";
-        Globals.uStellariumCustom_WinSize = L"";
-        Globals.uWindowSizeIndex = Globals.uStellariumCustom_screen = Globals.uStellariumCustom_x =
-            Globals.uStellariumCustom_y = 0;
-        Globals.uStellariumCustom_w = Globals.uStellariumCustom_h = 0;
     }
     void TearDown() override {
         form.reset();
-        tk::SetPlatform(oldPlatform_);
         Globals.uPathFileNameCvaneIni.clear();
         Globals.uPathFileNameCvaneIniOptions.clear();
         MainFormTest::TearDown();
@@ -86,7 +78,7 @@ protected:
     support::FakePlatform recording;
 
 private:
-    tk::Platform* oldPlatform_ = nullptr;
+    support::ScopedPlatform installRecording_{recording};
 };
 
 // Every live setting away from its default and from the window's initial state.
@@ -624,20 +616,11 @@ protected:
         return api.terminated;
     }
 
-    void SetUp() override {
-        SettingsFileTest::SetUp();
-        previousQuestions_ = SetMsgDlgBackend(&questions);
-    }
-    void TearDown() override {
-        SetMsgDlgBackend(previousQuestions_);
-        SettingsFileTest::TearDown();
-    }
-
     support::FakeMsgDlg questions;
     bool closed = false;
 
 private:
-    MsgDlgBackend* previousQuestions_ = nullptr;
+    support::ScopedMsgDlg installQuestions_{questions};
 };
 
 TEST_F(ConfirmedCloseTest, StopsStellariumOnlyWhenAutoCloseIsOn) {
@@ -685,7 +668,8 @@ TEST_F(ConfirmedCloseTest, AFailingEarlyCleanupStepStillSavesTheSettings) {
             f.cbUseSlewPrimaryKey.onClick = [] { throw Exception(L"handler failed"); };
         }
         FailingClose failing;
-        tk::SocketEngine* previous = c.socketCloseFails ? tk::SetSocketEngine(&failing) : nullptr;
+        std::optional<support::ScopedSocketEngine> installFailing;
+        if (c.socketCloseFails) installFailing.emplace(failing);
 
         EXPECT_EQ(StellariumStopped(), (std::vector<std::uint32_t>{10, 12}));
         EXPECT_TRUE(closed);
@@ -695,7 +679,7 @@ TEST_F(ConfirmedCloseTest, AFailingEarlyCleanupStepStillSavesTheSettings) {
         EXPECT_TRUE(tk::fs::ReadFileBytes(log, logged));
         EXPECT_EQ(logged.substr(0, logged.find('\n') + 1), c.logged);
 
-        if (previous) tk::SetSocketEngine(previous);
+        installFailing.reset();
         form.reset();
         tk::fs::RemoveFile(Globals.uPathFileNameCvaneIni);
         tk::fs::RemoveFile(log);

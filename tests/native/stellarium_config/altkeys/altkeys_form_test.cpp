@@ -25,11 +25,9 @@ protected:
         // The roaming application-data folder is the temporary folder with a Stellarium folder in it.
         roaming_.hostName = L"obs-pc";
         roaming_.specialFolders[CSIDL_APPDATA] = Utf8ToWide(root_);
-        previous_ = tk::SetPlatform(&roaming_);
     }
     void TearDown() override {
         form.reset();
-        tk::SetPlatform(previous_);
         MainFormTest::TearDown();
     }
     std::wstring CodeFile() const { return Utf8ToWide(root_) + L"\\Stellarium\\AlternateKeysCodes.txt"; }
@@ -39,7 +37,7 @@ protected:
     std::string root_;
 
 private:
-    tk::Platform* previous_ = nullptr;
+    support::ScopedPlatform installRoaming_{roaming_};
 };
 
 std::vector<tk::ComboBox*> AltLists(TformMain& f) {

@@ -55,7 +55,6 @@ class ConfigIniTest : public mainform_test::MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        oldPlatform_ = tk::SetPlatform(&plain);
         ASSERT_TRUE(temp_.Made());
         root_ = temp_.Native();
         configFile = Utf8ToWide(root_) + L"\\config.ini";
@@ -70,7 +69,6 @@ protected:
     }
     void TearDown() override {
         tk::fs::SetBeforeReplaceHook(nullptr);
-        tk::SetPlatform(oldPlatform_);
         MainFormTest::TearDown();
     }
 
@@ -112,7 +110,7 @@ protected:
     std::string root_;
 
 private:
-    tk::Platform* oldPlatform_ = nullptr;
+    support::ScopedPlatform installPlain_{plain};
 };
 
 }  // namespace configini_test

@@ -48,7 +48,7 @@ public:
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mainform_test::ResetProgramWideVariables();
+        Globals = TProgramWide{};
         Globals.uHTMLfontColour = L"<font color=red>";
         Globals.uPathStellariumConfig = folder.Path();
         form = std::make_unique<TformMain>();

@@ -45,7 +45,7 @@ inline const char* const kTelescopesJson = "modules/TelescopeControl/telescopes.
 class UpdateTest : public ::testing::Test {
 public:
     void SetUp() override {
-        mainform_test::ResetProgramWideVariables();
+        Globals = TProgramWide{};
         Globals.uHTMLfontColour = L"<font color=red>";
         Globals.uCurrentBackgroundColour = 0x000001;
         Globals.uCurrentFontColour = 0x000002;

@@ -246,10 +246,12 @@ TEST_F(WinIniFile, AnAnsiAlternateKeysFileReadsInTheSystemCodePage) {
 }
 
 TEST(WinStandardFolder, RoamingApplicationDataWithoutTrailingBackslash) {
-    tk::WinPlatform platform;
-    tk::Platform* previous = tk::SetPlatform(&platform);
-    const std::wstring appData = GetStandardFolder(TStandardFolder::sfApplicationData);
-    tk::SetPlatform(previous);
+    std::wstring appData;
+    {
+        tk::WinPlatform platform;
+        support::ScopedPlatform installPlatform{platform};
+        appData = GetStandardFolder(TStandardFolder::sfApplicationData);
+    }
 
     wchar_t env[MAX_PATH] = {};
     ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", env, MAX_PATH), 0u);

@@ -4,11 +4,13 @@
 // clicks that tests drive the real window with.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Main.h"
 #include "app/win32/Startup.h"
+#include "support/FakePlatform.h"
 #include "support/FakeSocketEngine.h"
 #include "support/VersionedWinPlatform.h"
 #include "toolkit/ServerSocket.h"
@@ -34,16 +36,15 @@ class InProcessMain {
 public:
     explicit InProcessMain(TestPlatform& platform) {
         InstallWindowsLayers();
-        windowsPlatform_ = tk::SetPlatform(&platform);
+        // Over the Windows layers just installed, which are back once these go.
+        installPlatform_.emplace(platform);
         // Listening without the network: other programs on this machine may hold the default ports.
         sockets_.listenersHoldPorts = false;
-        windowsSockets_ = tk::SetSocketEngine(&sockets_);
+        installSockets_.emplace(sockets_);
     }
     ~InProcessMain() {
         DestroyMainWindow();
         UninstallWindowsLayers();
-        tk::SetSocketEngine(windowsSockets_);
-        tk::SetPlatform(windowsPlatform_);
     }
     InProcessMain(const InProcessMain&) = delete;
     InProcessMain& operator=(const InProcessMain&) = delete;
@@ -52,8 +53,8 @@ public:
 
 private:
     support::FakeSocketEngine sockets_;
-    tk::Platform* windowsPlatform_ = nullptr;
-    tk::SocketEngine* windowsSockets_ = nullptr;
+    std::optional<support::ScopedPlatform> installPlatform_;
+    std::optional<support::ScopedSocketEngine> installSockets_;
 };
 
 // Pumps messages for about ms milliseconds (at least once).
