@@ -18,10 +18,6 @@
 
 namespace {
 
-const TCommandDescription& Texts(const TCommandRow& row) {
-    return Describe(row.command);
-}
-
 void Beep(unsigned type) {
     if (Globals.uBeepEnabled) tk::GetPlatform().MessageBeep(type);
 }
@@ -191,12 +187,12 @@ void TBridgePanel::PollTick(bool slewing) {
 
 void TBridgePanel::ActivatePort(TCommandRow& row) {
     row.ServerSocket.Open();
-    row.esbarServer.SetText(Texts(row).listeningText);
+    row.esbarServer.SetText(Describe(row.command).listeningText);
 }
 
 void TBridgePanel::DeactivatePort(TCommandRow& row) {
     row.ServerSocket.Close();
-    row.esbarServer.SetText(Texts(row).disabledText);
+    row.esbarServer.SetText(Describe(row.command).disabledText);
     FIsClientConnected = false;
 }
 
@@ -217,8 +213,8 @@ void TBridgePanel::ServerSocketAccept(TCommandRow& row, tk::ClientSocket& Socket
     FIsClientConnected = true;
     std::wstring address = Socket.RemoteAddress();
     if (address == L"127.0.0.1") address = L"localhost";
-    row.esbarServer.SetText(L"Ctrl " + row.cmbPrimaryKey.Text() + Texts(row).acceptPiece + address + L"  Port: " +
-                            row.editPort.Text());
+    row.esbarServer.SetText(L"Ctrl " + row.cmbPrimaryKey.Text() + Describe(row.command).acceptPiece + address +
+                            L"  Port: " + row.editPort.Text());
     Beep(0);
 }
 
@@ -243,7 +239,7 @@ void TBridgePanel::ServerSocketClientRead(TCommandRow& row, tk::ClientSocket& So
     const bool slew = row.command == TCommand::Slew;
     bool able = slew ? AscomTelescope->CanSlewAsync() : AscomTelescope->CanSync();
     if (!able) {
-        MsgInformation(Texts(row).unableText, Texts(row).unableCaption, 320);
+        MsgInformation(Describe(row.command).unableText, Describe(row.command).unableCaption, 320);
         return;
     }
     if (AscomTelescope->IsSlewing()) return;
@@ -266,7 +262,7 @@ void TBridgePanel::ServerSocketClientRead(TCommandRow& row, tk::ClientSocket& So
 
 void TBridgePanel::ServerSocketSlewClientDisconnect(tk::ClientSocket&) {
     FIsClientConnected = false;
-    for (TCommandRow& row : W.Commands) row.esbarServer.SetText(Texts(row).waitingText);
+    for (TCommandRow& row : W.Commands) row.esbarServer.SetText(Describe(row.command).waitingText);
 }
 
 void TBridgePanel::ServerSocketClientError(TCommandRow& row, tk::ClientSocket& Socket, tk::TErrorEvent ErrorEvent,

@@ -26,6 +26,30 @@ int MmToPixels(int mm, int dpi) {
     return static_cast<int>((static_cast<long long>(mm) * dpi * 10 + 127) / 254);
 }
 
+// One printed page: the laid-out lines [first, end) and the document's y that lies at the top of
+// the page's body.
+struct PrintedPage {
+    std::size_t first = 0, end = 0;
+    int top = 0;
+};
+
+// Splits the lines into pages whose body is pageHeight high, only ever between two lines. A line
+// taller than a page is printed on a page of its own (what does not fit is cut off at its
+// bottom). A document without lines gives one empty page.
+std::vector<PrintedPage> PaginateLines(const std::vector<tk::HtmlLine>& lines, int pageHeight) {
+    std::vector<PrintedPage> pages;
+    std::size_t next = 0;
+    while (next < lines.size()) {
+        PrintedPage page{next, next + 1, lines[next].top};
+        while (page.end < lines.size() && lines[page.end].top + lines[page.end].height - page.top <= pageHeight)
+            ++page.end;
+        pages.push_back(page);
+        next = page.end;
+    }
+    if (pages.empty()) pages.push_back(PrintedPage{});
+    return pages;
+}
+
 }  // namespace
 
 TColor PrintColor(TColor color) {
@@ -43,20 +67,6 @@ TRect PageBody(const PaperMetrics& p) {
     // Margins that leave less than half the paper's width or height for the text are not kept.
     if (body.width() < p.paperWidth / 2 || body.height() < p.paperHeight / 2) return whole;
     return body;
-}
-
-std::vector<PrintedPage> PaginateLines(const std::vector<tk::HtmlLine>& lines, int pageHeight) {
-    std::vector<PrintedPage> pages;
-    std::size_t next = 0;
-    while (next < lines.size()) {
-        PrintedPage page{next, next + 1, lines[next].top};
-        while (page.end < lines.size() && lines[page.end].top + lines[page.end].height - page.top <= pageHeight)
-            ++page.end;
-        pages.push_back(page);
-        next = page.end;
-    }
-    if (pages.empty()) pages.push_back(PrintedPage{});
-    return pages;
 }
 
 bool PrintHtml(const std::wstring& html, const tk::HtmlViewFont& font, const TRect& body,

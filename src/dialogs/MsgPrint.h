@@ -37,18 +37,6 @@ constexpr int kPrintMarginMm = 20;
 // whole.
 TRect PageBody(const PaperMetrics& paper);
 
-// One printed page: the laid-out lines [first, end) and the document's y that lies at the top of
-// the page's body.
-struct PrintedPage {
-    std::size_t first = 0, end = 0;
-    int top = 0;
-};
-
-// Splits the lines into pages whose body is pageHeight high, only ever between two lines. A line
-// taller than a page is printed on a page of its own (what does not fit is cut off at its
-// bottom). A document without lines gives one empty page.
-std::vector<PrintedPage> PaginateLines(const std::vector<tk::HtmlLine>& lines, int pageHeight);
-
 // The pages of a printer as the printing of a message draws on them.
 class PageSink {
 public:

@@ -91,9 +91,8 @@ bool ParseIntegerEntry(const std::wstring& text, int& value) {
 bool ParseRealEntry(const std::wstring& text, long double& value) {
     const tk::NumberFormat format = tk::GetPlatform().UserNumberFormat();
     const wchar_t decimal = format.decimalSeparator, thousands = format.thousandSeparator;
-    const size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos) return false;
-    const size_t end = text.find_last_not_of(L' ') + 1;
+    const std::wstring entry = tk::TrimIf(text, [](wchar_t c) { return c == L' '; });
+    if (entry.empty()) return false;
     // The number in the form the conversion reads: sign, digits, ".".
     std::string digits;
     bool point = false, anyDigit = false;
@@ -102,10 +101,10 @@ bool ParseRealEntry(const std::wstring& text, long double& value) {
     bool grouped = false;
     int groupDigits = 0;
     const auto groupsComplete = [&] { return !grouped || groupDigits == 3; };
-    size_t i = first;
-    if (text[i] == L'-' || text[i] == L'+') digits += static_cast<char>(text[i++]);
-    for (; i < end; ++i) {
-        const wchar_t c = text[i];
+    size_t i = 0;
+    if (entry[i] == L'-' || entry[i] == L'+') digits += static_cast<char>(entry[i++]);
+    for (; i < entry.size(); ++i) {
+        const wchar_t c = entry[i];
         if (tk::IsAsciiDigit(c)) {
             digits += static_cast<char>(c);
             anyDigit = true;

@@ -86,28 +86,28 @@ bool SetAll(StellariumIni& doc, const std::wstring& section,
 bool ApplyWindow(StellariumIni& doc, const TStellariumWindow& w) {
     const std::wstring choice = AsciiUpperCase(w.winSize);
     if (choice == L"MAXIMIZED")
-        return SetAll(doc, sVIDEO_SECTION, {{L"fullscreen", kTrue}, {L"screen_number", L"0"}, {L"screen_x", L"0"},
-                                            {L"screen_y", L"0"}});
+        return SetAll(doc, sVIDEO_SECTION, {{kFullscreen, kTrue}, {kScreenNumber, L"0"}, {kScreenX, L"0"},
+                                            {kScreenY, L"0"}});
     if (choice == L"CUSTOM")
         return SetAll(doc, sVIDEO_SECTION,
-                      {{L"fullscreen", kFalse},
-                       {L"screen_x", std::to_wstring(w.x)},
-                       {L"screen_y", std::to_wstring(w.y)},
-                       {L"screen_h", std::to_wstring(w.h)},
-                       {L"screen_w", std::to_wstring(w.w)},
-                       {L"screen_number", std::to_wstring(w.screen)}});
+                      {{kFullscreen, kFalse},
+                       {kScreenX, std::to_wstring(w.x)},
+                       {kScreenY, std::to_wstring(w.y)},
+                       {kScreenH, std::to_wstring(w.h)},
+                       {kScreenW, std::to_wstring(w.w)},
+                       {kScreenNumber, std::to_wstring(w.screen)}});
     const size_t x = w.winSize.find(L'x');
     if (x == std::wstring::npos) return true;
     const std::wstring width = w.winSize.substr(0, x), height = w.winSize.substr(x + 1);
     // A hand-edited choice that names no size leaves Stellarium's window as it is.
     if (!tk::IsDigits(width) || !tk::IsDigits(height)) return true;
     return SetAll(doc, sVIDEO_SECTION,
-                  {{L"fullscreen", kFalse},
-                   {L"screen_number", L"0"},
-                   {L"screen_x", L"100"},
-                   {L"screen_y", L"100"},
-                   {L"screen_w", width},
-                   {L"screen_h", height}});
+                  {{kFullscreen, kFalse},
+                   {kScreenNumber, L"0"},
+                   {kScreenX, L"100"},
+                   {kScreenY, L"100"},
+                   {kScreenW, width},
+                   {kScreenH, height}});
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ bool ApplyTelescopeAndWindowKeys(StellariumIni& doc, const TConfigIniUpdate& u) 
     for (const wchar_t* flag : kLegacyAstroFlags)
         if (!doc.Write(sASTRO_SECTION, flag, kFalse)) return false;
     return ApplyWindow(doc, u.window) &&
-           SetAll(doc, sPLUGINS_AT_STARTUP, {{L"Oculars", kTrue}, {sTELESCOPECONTROL.c_str(), kTrue}});
+           SetAll(doc, sPLUGINS_AT_STARTUP, {{kOculars, kTrue}, {sTELESCOPECONTROL.c_str(), kTrue}});
 }
 
 bool ApplyTelescopeShortcuts(StellariumIni& doc, const TConfigIniUpdate& u) {

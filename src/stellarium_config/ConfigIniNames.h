@@ -23,6 +23,17 @@ inline const wchar_t* const kLegacyTelescopeKeys[] = {L"1", L"2", L"3", L"4", L"
                                                       L"7", L"8", L"9", L"0", L"1_ocular_1", L"1_ocular_0"};
 inline const wchar_t* const kLegacyAstroFlags[] = {L"flag_telescope_name", L"flag_telescopes"};
 
+// [video]: Stellarium's window.
+inline const wchar_t* const kFullscreen = L"fullscreen";
+inline const wchar_t* const kScreenNumber = L"screen_number";
+inline const wchar_t* const kScreenX = L"screen_x";
+inline const wchar_t* const kScreenY = L"screen_y";
+inline const wchar_t* const kScreenW = L"screen_w";
+inline const wchar_t* const kScreenH = L"screen_h";
+
+// [plugins_load_at_startup]: the oculars plug-in, switched on beside the telescope control.
+inline const wchar_t* const kOculars = L"Oculars";
+
 // [shortcuts]: followed by a primary key's digit, the action that moves that telescope to the
 // selected object.
 inline const std::wstring kMoveToSelection = L"actionMove_Telescope_To_Selection_";

@@ -15,10 +15,6 @@ using nlohmann::json;
 
 const wchar_t* const kJsonErrorCaption = L"telescopes.json Error";
 
-const TCommandDescription& Telescope(const TCommandRow& row) {
-    return Describe(row.command);
-}
-
 json& Js(std::unique_ptr<json>& js) {
     if (!js) js = std::make_unique<json>(json::object());
     return *js;
@@ -27,7 +23,7 @@ json& Js(std::unique_ptr<json>& js) {
 void CreateSettings(TMainControls& W, std::unique_ptr<json>& js, TCommand command) {
     const TCommandRow& row = W.Row(command);
     if (!row.cbUsePrimaryKey.Checked()) return;
-    const TCommandDescription& d = Telescope(row);
+    const TCommandDescription& d = Describe(command);
     const TTelescopeEntry entry{W.edtHost.Text(), row.editPort.Value(), W.rbJNOW.Checked(),
                                 d.slotNamedByLabel ? W.edtTelescopeLabel.Text() : std::wstring(d.name)};
     PutTelescopeEntry(Js(js), row.cmbPrimaryKey.Text(), entry);
@@ -36,7 +32,7 @@ void CreateSettings(TMainControls& W, std::unique_ptr<json>& js, TCommand comman
 std::wstring CheckSettings(TMainControls& W, TCommand command, const std::wstring& folder) {
     const TCommandRow& row = W.Row(command);
     if (!row.cbUsePrimaryKey.Checked()) return L"";
-    return CheckTelescopeEntry(Telescope(row).command, TelescopeControlFileName(folder, sTELESCOPES_JSON_FILENAME),
+    return CheckTelescopeEntry(command, TelescopeControlFileName(folder, sTELESCOPES_JSON_FILENAME),
                                row.cmbPrimaryKey.Text(), row.editPort.Value(), W.rbJNOW.Checked());
 }
 
@@ -132,7 +128,7 @@ bool TConfigPanel::CheckTelescopeSettingsBeforeUpdate() {
     for (const TCommandRow& row : W.Commands) {
         if (!row.cbUsePrimaryKey.Checked()) continue;
         anyUsed = true;
-        const TCommandDescription& d = Telescope(row);
+        const TCommandDescription& d = Describe(row.command);
         add(TelescopeKeyError(d.name, row.cmbPrimaryKey.Text()));
         if (d.slotNamedByLabel) add(TelescopeLabelError(W.edtTelescopeLabel.Text()));
     }

@@ -1,15 +1,5 @@
 #include "toolkit/CodePage.h"
 
-#include "toolkit/Text.h"
-
-namespace tk {
-
-std::wstring Utf8OrAnsiToWide(const std::string& bytes) {
-    return IsValidUtf8(bytes) ? Utf8ToWide(bytes) : AnsiToWide(bytes);
-}
-
-}  // namespace tk
-
 // The ANSI code page of the native build: Windows-1252.
 #ifndef _WIN32
 

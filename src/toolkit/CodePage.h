@@ -8,10 +8,6 @@
 
 namespace tk {
 
-// Text of a file without a byte-order mark, as the system reads it: UTF-8 when the bytes are valid
-// UTF-8, else the ANSI code page.
-std::wstring Utf8OrAnsiToWide(const std::string& bytes);
-
 // Every byte gives a character: bytes the code page leaves undefined decode as the system decodes them.
 std::wstring AnsiToWide(const std::string& bytes);
 // false when some character has no exact form in the code page (a best-fit stand-in such as 'a'

@@ -128,6 +128,11 @@ std::wstring Unquoted(const std::wstring& v) {
                : v;
 }
 
+// A line's text: UTF-8, or the ANSI code page where its bytes are no UTF-8.
+std::wstring DecodeLine(bool ansi, const std::string& bytes) {
+    return ansi ? AnsiToWide(bytes) : Utf8ToWide(bytes);
+}
+
 }  // namespace
 
 bool TryParseIniInteger(const std::wstring& text, int& value) {
@@ -214,7 +219,7 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string end) cons
     line.text = std::move(text);
     line.end = std::move(end);
     line.ansi = encoding_ == Encoding::Utf8 && !IsValidUtf8(line.text);
-    auto decode = [&line](const std::string& bytes) { return line.ansi ? AnsiToWide(bytes) : Utf8ToWide(bytes); };
+    auto decode = [&line](const std::string& bytes) { return DecodeLine(line.ansi, bytes); };
     const std::string& s = line.text;
     size_t b = 0;
     while (b < s.size() && IsProfileBlank(s[b])) ++b;
@@ -268,7 +273,7 @@ std::string IniDocument::Bytes() const {
 
 std::vector<std::wstring> IniDocument::LineTexts() const {
     std::vector<std::wstring> texts;
-    for (const Line& l : lines_) texts.push_back(l.ansi ? AnsiToWide(l.text) : Utf8ToWide(l.text));
+    for (const Line& l : lines_) texts.push_back(DecodeLine(l.ansi, l.text));
     return texts;
 }
 

@@ -5,6 +5,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "toolkit/FaultCleanup.h"
@@ -138,21 +139,16 @@ bool TPrinterSetupDialog::RunDialog(HWND owner) {
     PRINTDLGW pd{};
     pd.lStructSize = sizeof(pd);
     pd.hwndOwner = owner;
-    pd.hDevMode = devMode_;
-    pd.hDevNames = devNames_;
+    // The blocks are the dialog's while it runs: after a fault inside it the system may have
+    // replaced them, and they are left to it rather than handed back.
+    pd.hDevMode = std::exchange(devMode_, nullptr);
+    pd.hDevNames = std::exchange(devNames_, nullptr);
     // Wine calls the print dialog's hook also for the set-up dialog: both are given.
     pd.Flags = PD_PRINTSETUP | PD_ENABLESETUPHOOK | PD_ENABLEPRINTHOOK | PD_NOWARNING;
     pd.lCustData = reinterpret_cast<LPARAM>(static_cast<TCommonDialog*>(this));
     pd.lpfnSetupHook = &Hook<PRINTDLGW>;
     pd.lpfnPrintHook = &Hook<PRINTDLGW>;
-    bool returned = false;
-    // After a fault inside the dialog the system may have replaced the blocks: they are forgotten
-    // (and left to it) rather than handed back.
-    FaultCleanup forget([&] {
-        if (!returned) devMode_ = devNames_ = nullptr;
-    });
     const BOOL confirmed = PrintDlgW(&pd);
-    returned = true;
     // The system may replace both blocks, confirmed or not.
     devMode_ = pd.hDevMode;
     devNames_ = pd.hDevNames;

@@ -16,7 +16,7 @@ constexpr int kUpDownWidth = 17;
 // A spin edit's text margins: the system's margins for the font would leave a five-digit number
 // in bold no room in the 45 pixels left of the arrows of a 62-pixel spin edit.
 constexpr int kSpinEditMargin = 2;
-// Posted to the edit: the step the arrows asked for, taken once their own handling is over.
+// Posted to the edit with the step the arrows asked for (wParam), taken once their own handling is over.
 constexpr UINT kStepMessage = WM_APP + 0x40;
 
 class SpinEditPeer : public WinPeer {
@@ -26,7 +26,6 @@ public:
     SpinEdit& spin;
     HWND updown = nullptr;
     bool stepping = false;  // a step of the arrows waits or runs
-    int step = 0;
 
     const wchar_t* WindowClass() const override { return L"EDIT"; }
     void AddStyles(DWORD& style, DWORD& ex) const override {
@@ -116,15 +115,15 @@ public:
         result = 1;  // the up-down keeps no position of its own
         if (!ctl.Enabled() || stepping) return true;
         stepping = true;
-        step = reinterpret_cast<NMUPDOWN*>(lp)->iDelta;
-        if (!PostMessageW(hwnd, kStepMessage, 0, 0)) stepping = false;
+        const int step = reinterpret_cast<NMUPDOWN*>(lp)->iDelta;
+        if (!PostMessageW(hwnd, kStepMessage, static_cast<WPARAM>(step), 0)) stepping = false;
         return true;
     }
 
-    bool BeforeSystem(HWND, UINT msg, WPARAM&, LPARAM, LRESULT& result) override {
+    bool BeforeSystem(HWND, UINT msg, WPARAM& wp, LPARAM, LRESULT& result) override {
         if (msg != kStepMessage) return false;
         FaultCleanup done([this] { stepping = false; });
-        const double v = spin.Value() + step;
+        const double v = spin.Value() + static_cast<int>(wp);
         if (ctl.Enabled()) RunEvent(&spin, [&] { spin.SetValue(v); });
         // The button was let go while the handler ran (under a message it opened): the arrows
         // never saw it and would repeat on their own.
