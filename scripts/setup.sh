@@ -6,12 +6,13 @@ set -euo pipefail
 # fonts-wine holds the font Wine draws the title bars' minimise, maximise and close symbols with
 # (the Wine prefix set-up puts it where Wine finds it); it is only a recommendation of wine, which
 # --no-install-recommends leaves out.
-# The print tests need a CUPS scheduler with the cups-pdf queue, Wine's CUPS library (32-bit) and
-# poppler's tools to read the PDF files back; the tests start the scheduler they use themselves.
+# The print tests need a CUPS scheduler with its generic PostScript driver, ipptool to ask it about
+# its jobs, Wine's CUPS library (32-bit), ghostscript to turn a job into a PDF and poppler's tools to
+# read the PDF back; the tests start and stop the scheduler they use themselves.
 PKGS=(g++ cmake ninja-build googletest nlohmann-json3-dev python3
       g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
       wine wine32:i386 fonts-wine xvfb xauth groff
-      cups printer-driver-cups-pdf libcups2:i386 poppler-utils)
+      cups cups-ipp-utils libcups2:i386 ghostscript poppler-utils)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -1,7 +1,9 @@
 # Sourced by the scripts that run Windows programs of a build: wine_session_start <win-build>
 # prepares the build's Wine prefix (with the simulated mount registered) on a private Xvfb display
-# and keeps one Wine server running for the session; wine_session_stop ends both, and a CUPS
-# scheduler that the print tests left behind (when a time-out killed them before they could stop it).
+# and keeps one Wine server running for the session, in the C.UTF-8 locale whatever the caller's;
+# wine_session_stop ends both, and a CUPS scheduler that the print tests left behind (when a
+# time-out killed them before they could stop it). A session killed before it could stop is
+# cleaned up by the next one of the same build.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 WINE_SESSION_SERVER=0
 WINE_SESSION_BUILD=""
@@ -11,7 +13,13 @@ wine_session_start() {
   local win="$1"
   WINE_SESSION_BUILD="$win"
   export WINEARCH=win32 WINEPREFIX="$win/wineprefix" WINEDEBUG=-all
+  # Wine turns file names into bytes by the Unix locale: without a UTF-8 one (LANG unset, say) no
+  # file name outside ASCII can be made. C.UTF-8 is on every Debian machine.
+  export LC_ALL=C.UTF-8
+  unset LANGUAGE
+  wine_session_end_leftovers "$win"
   start_xvfb
+  echo "$XVFB_PID $DISPLAY" >"$win/session-xvfb"
   bash "$win/wine-prefix-init.sh"
   # A persistent server makes every later Wine start fast; the prefix set-up must be idle first.
   wineserver -w
@@ -22,6 +30,26 @@ wine_session_start() {
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# What a killed session of this build left running: its Wine server (the prefix's alone), its
+# Xvfb (with the lock file a killed Xvfb cannot remove) and the print tests' scheduler.
+wine_session_end_leftovers() {
+  local win="$1" pid display
+  if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -f "$win/session-xvfb" ] && read -r pid display <"$win/session-xvfb"; then
+    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "^Xvfb $display "; then
+      kill "$pid" 2>/dev/null
+      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    fi
+    local n="${display#:}"
+    if ! kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
+      rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+    fi
+  fi
+  rm -f "$win/session-xvfb"
+  [ -f "$WINE_SESSION_CUPS" ] && bash "$WINE_SESSION_CUPS" --stop "$win"
+  return 0
+}
+
 wine_session_stop() {
   if [ "$WINE_SESSION_SERVER" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
   WINE_SESSION_SERVER=0
@@ -29,4 +57,5 @@ wine_session_stop() {
     bash "$WINE_SESSION_CUPS" --stop "$WINE_SESSION_BUILD" || true
   fi
   stop_xvfb
+  if [ -n "$WINE_SESSION_BUILD" ]; then rm -f "$WINE_SESSION_BUILD/session-xvfb"; fi
 }

@@ -1,8 +1,11 @@
 #pragma once
-// A fresh folder of the test's own under the system's temporary folder, removed with all it holds
+// A fresh folder of the test's own under the system's temporary folder (natively, the build's
+// tmp folder when the test runner names the build), removed with all it holds
 // when the object goes. Path() is the folder as the program holds it (wide); Native() as this
 // process's file calls take it.
 #include <stdlib.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +35,13 @@ public:
         RemoveTree(path);
         if (CreateDirectoryW(path.c_str(), nullptr)) root_ = path;
 #else
-        std::string templ = "/tmp/" + stem + "-XXXXXX";
+        // Under the build when the test runner names it, so that a killed run leaves nothing
+        // outside it.
+        const char* build = std::getenv("CORVANE_BUILD_DIR");
+        std::string base = build && *build ? std::string(build) + "/tmp" : "/tmp";
+        std::error_code made;
+        std::filesystem::create_directories(base, made);
+        std::string templ = base + "/" + stem + "-XXXXXX";
         if (mkdtemp(&templ[0])) root_ = templ;
 #endif
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The CUPS side of the print tests (header only): commands of the machine Wine runs on, the queue
-// that with-cups.sh made, and the PDF files its cups-pdf back end writes.
+// that with-cups.sh made, its jobs as the scheduler reports them, and what they printed, as PDF.
 #include <windows.h>
 
 #include <algorithm>
@@ -49,8 +49,13 @@ inline ShellResult Shell(const std::string& command) {
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(L"Z:\\bin\\sh", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return {};
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    // Wine starts a Linux program without a process of its own: it gives no process handle, and
+    // its thread "handle" is no handle of this process (closing it would close another one, the
+    // registry's root keys among them).
+    if (pi.hProcess) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
     for (int i = 0; i < 6000 && GetFileAttributesA(Dos(done).c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(10);
     ShellResult r;
     const std::string status = ReadAll(done);
@@ -66,7 +71,7 @@ inline std::string Queue() {
 
 inline bool AddQueue() {
     return Shell("lpadmin -p " + Queue() + " -v " + Env("CORVANE_PRINT_QUEUE_URI") + " -E -m " +
-                 Env("CORVANE_PRINT_PPD"))
+                 Env("CORVANE_PRINT_MODEL") + " -o PageSize=A4")
                .status == 0;
 }
 
@@ -74,33 +79,85 @@ inline bool RemoveQueue() {
     return Shell("lpadmin -x " + Queue()).status == 0;
 }
 
-// Every job the queue was ever given, finished or not.
-inline int JobCount() {
-    const ShellResult r = Shell("lpstat -W all -o " + Queue());
-    return static_cast<int>(std::count(r.output.begin(), r.output.end(), '\n'));
+// A job as the scheduler tells it: its state ("completed", "processing", "aborted", ...), its name
+// (the document's) and the scheduler's message for it.
+struct Job {
+    int id = 0;
+    std::string state, name, message;
+};
+
+// Every job the scheduler was given in this run, finished or not, of any queue, oldest first.
+inline std::vector<Job> Jobs() {
+    // ipptool's CSV: a header, then one line a job; the message is last and may hold commas.
+    std::istringstream lines(Shell(Env("CORVANE_PRINT_JOBS_QUERY")).output);
+    std::vector<Job> jobs;
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const size_t a = line.find(','), b = line.find(',', a + 1), c = line.find(',', b + 1);
+        if (c == std::string::npos) continue;
+        Job job;
+        job.id = std::atoi(line.substr(0, a).c_str());
+        job.state = line.substr(a + 1, b - a - 1);
+        job.name = line.substr(b + 1, c - b - 1);
+        job.message = line.substr(c + 1);
+        if (job.message.size() >= 2 && job.message.front() == '"' && job.message.back() == '"')
+            job.message = job.message.substr(1, job.message.size() - 2);
+        if (job.id > 0) jobs.push_back(job);
+    }
+    return jobs;
 }
 
-// The PDF files in cups-pdf's output folder.
-inline std::vector<std::string> PdfFiles() {
-    const ShellResult r = Shell("ls -1 " + Env("CORVANE_PRINT_PDF_DIR") + "/*.pdf 2>/dev/null");
-    std::vector<std::string> files;
-    std::istringstream lines(r.output);
-    for (std::string f; std::getline(lines, f);)
-        if (!f.empty()) files.push_back(f);
-    return files;
+// The newest job's id, 0 before the first: ids only grow, even when a queue and its jobs go.
+inline int LastJobId() {
+    const std::vector<Job> jobs = Jobs();
+    int last = 0;
+    for (const Job& job : jobs) last = std::max(last, job.id);
+    return last;
 }
 
-// The PDF file that is not among `before`, once no job of the queue is left unfinished (cups-pdf
-// writes the file while its job runs); "" when none comes within 60 s.
-inline std::string WaitForNewPdf(const std::vector<std::string>& before) {
+// What one printed document came to: its pages as a PDF and the name the job had, or why there is
+// nothing.
+struct Printed {
+    std::string pdf, title, failure;
+};
+
+// The first job after `afterJob`, once the scheduler is done with it. A job that ends without
+// output fails at once with the scheduler's reason; none, or one that never ends, after 60 s.
+inline Printed WaitForPrint(int afterJob) {
+    Printed printed;
     for (int i = 0; i < 600; ++i) {
-        if (Shell("lpstat -o " + Queue()).output.empty()) {
-            for (const std::string& f : PdfFiles())
-                if (std::find(before.begin(), before.end(), f) == before.end()) return f;
+        const std::vector<Job> jobs = Jobs();
+        const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id > afterJob; });
+        if (job != jobs.end() && job->state == "completed") {
+            // The file device holds the newest job's PostScript alone.
+            const std::string pdf = Env("CORVANE_PRINT_PDF_DIR") + "/job-" + std::to_string(job->id) + ".pdf";
+            const ShellResult made = Shell("ps2pdf '" + Env("CORVANE_PRINT_OUTPUT") + "' '" + pdf + "'");
+            if (made.status != 0) {
+                printed.failure = "ghostscript could not read job " + std::to_string(job->id) + ": " + made.output;
+                return printed;
+            }
+            printed.pdf = pdf;
+            printed.title = job->name;
+            return printed;
         }
+        if (job != jobs.end() && (job->state == "aborted" || job->state == "canceled" ||
+                                  job->state == "processing-stopped")) {
+            std::string why = job->message;
+            if (why.empty())
+                why = Shell("grep -F '[Job " + std::to_string(job->id) + "]' '" + Env("CORVANE_PRINT_LOG") +
+                            "' | grep '^E'")
+                          .output;
+            printed.failure = "job " + std::to_string(job->id) + " " + job->state + ": " + why;
+            return printed;
+        }
+        if (i == 599)
+            printed.failure = job == jobs.end() ? "no job reached the scheduler within 60 s"
+                                                : "job " + std::to_string(job->id) + " still " + job->state +
+                                                      " after 60 s";
         Sleep(100);
     }
-    return "";
+    return printed;
 }
 
 // The PDF's text, each page ended by a form feed.

@@ -1,5 +1,5 @@
 // Printing a message for real: the message dialog's Print button, the system's printer set-up
-// dialog, and Wine printing through CUPS into a cups-pdf queue whose PDF files are read back.
+// dialog, and Wine printing through CUPS into a PostScript queue whose jobs are read back as PDF.
 // with-cups.sh runs this program against a CUPS scheduler of its own: first with the queue, then
 // (the PrintWithoutPrinter tests) with none.
 #include <windows.h>
@@ -167,6 +167,13 @@ PrintRun PressPrint(const std::wstring& html, const std::wstring& caption, int a
     return run;
 }
 
+// The error boxes' texts, for a failure's report.
+std::string Boxes(const PrintRun& run) {
+    std::string texts;
+    for (const std::wstring& box : run.errorBoxes) texts += std::string(box.begin(), box.end()) + "\n";
+    return texts;
+}
+
 // After a print, failed or not: no message is left open and the next one shows and answers.
 void ExpectTheProgramGoesOn() {
     EXPECT_EQ(frmJlMsgHTML, nullptr);
@@ -222,14 +229,13 @@ TEST_F(CupsPrint, WineListsTheQueue) {
 // The dark schemes' message: white text on black, with a bold and a red word. On paper it is dark
 // text on white, with no background.
 TEST_F(CupsPrint, AShortMessagePrintsOnOnePageDarkOnWhite) {
-    const std::vector<std::string> before = PdfFiles();
+    const int lastJob = LastJobId();
     const PrintRun run = PressPrint(
         L"<font color=white>The mount is <b>parked</b> at home.<br>Stellarium is <font color=red>not</font> "
         L"running.</font>",
         L"Mount state", IDOK, nullptr, "print");
     EXPECT_EQ(run.answer, 0) << "Print sets no answer";
-    EXPECT_TRUE(run.errorBoxes.empty()) << (run.errorBoxes.empty() ? "" : std::string(run.errorBoxes[0].begin(),
-                                                                                        run.errorBoxes[0].end()));
+    EXPECT_TRUE(run.errorBoxes.empty()) << Boxes(run);
     ASSERT_NE(run.setup, nullptr) << "no printer set-up dialog over the message";
     // Centred over the message, as the colour and file-open dialogs are over the main window.
     const int w = run.setupRect.right - run.setupRect.left, h = run.setupRect.bottom - run.setupRect.top;
@@ -239,10 +245,11 @@ TEST_F(CupsPrint, AShortMessagePrintsOnOnePageDarkOnWhite) {
               std::max<int>(0, run.messageRect.top + (run.messageRect.bottom - run.messageRect.top - h) / 2));
     ExpectTheProgramGoesOn();
 
-    const std::string pdf = WaitForNewPdf(before);
-    ASSERT_FALSE(pdf.empty()) << "no PDF came out of the queue";
+    const Printed printed = WaitForPrint(lastJob);
+    ASSERT_TRUE(printed.failure.empty()) << printed.failure;
+    const std::string& pdf = printed.pdf;
     EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
-    EXPECT_EQ(PdfInfo(pdf, "Title"), "Mount state") << "the document is named after the message's caption";
+    EXPECT_EQ(printed.title, "Mount state") << "the document is named after the message's caption";
     const std::vector<std::vector<std::string>> pages = Pages(PdfText(pdf));
     const std::vector<std::vector<std::string>> expected{
         {"The mount is parked at home.", "Stellarium is not running."}};
@@ -258,12 +265,13 @@ TEST_F(CupsPrint, ALongMessagePrintsOnAsManyPagesAsItNeeds) {
     std::wstring html = L"<font color=black>";
     for (int i = 1; i <= kLines; ++i) html += L"Line " + std::to_wstring(i) + L" of the long message<br>";
     html += L"</font>";
-    const std::vector<std::string> before = PdfFiles();
+    const int lastJob = LastJobId();
     const PrintRun run = PressPrint(html, L"Long message", IDOK);
     EXPECT_EQ(run.answer, 0);
-    EXPECT_TRUE(run.errorBoxes.empty());
-    const std::string pdf = WaitForNewPdf(before);
-    ASSERT_FALSE(pdf.empty()) << "no PDF came out of the queue";
+    EXPECT_TRUE(run.errorBoxes.empty()) << Boxes(run);
+    const Printed printed = WaitForPrint(lastJob);
+    ASSERT_TRUE(printed.failure.empty()) << printed.failure;
+    const std::string& pdf = printed.pdf;
 
     const std::vector<std::vector<std::string>> pages = Pages(PdfText(pdf));
     std::vector<std::string> lines;
@@ -283,13 +291,13 @@ TEST_F(CupsPrint, ALongMessagePrintsOnAsManyPagesAsItNeeds) {
 }
 
 TEST_F(CupsPrint, CancelPrintsNothing) {
-    const int jobs = JobCount();
+    const int lastJob = LastJobId();
     const PrintRun run = PressPrint(L"<font color=black>Not to be printed</font>", L"Cancelled", IDCANCEL);
     EXPECT_NE(run.setup, nullptr);
     EXPECT_EQ(run.answer, 0);
     EXPECT_TRUE(run.errorBoxes.empty());
     // Wine hands a document to CUPS when it ends: by now there would be a job.
-    EXPECT_EQ(JobCount(), jobs);
+    EXPECT_EQ(LastJobId(), lastJob);
     ExpectTheProgramGoesOn();
 }
 
@@ -325,7 +333,7 @@ TEST_F(CupsPrint, AFaultWhileTheSetUpDialogIsOpenLeavesTheProgramUsable) {
     tk::Application::Instance().onException = [&](tk::Control*, const std::exception& e) {
         caught.push_back(ExceptionClassName(e));
     };
-    const int jobs = JobCount();
+    const int lastJob = LastJobId();
     HWND setup = nullptr;
     bool messageUsable = false;
     WhileOpen(300, [&] {
@@ -355,7 +363,7 @@ TEST_F(CupsPrint, AFaultWhileTheSetUpDialogIsOpenLeavesTheProgramUsable) {
     EXPECT_TRUE(messageUsable) << "the message is not left open and enabled after the fault";
     EXPECT_EQ(answer, dlBUTTON_OK);
     EXPECT_TRUE(IsWindowEnabled(tk::win::WindowHandle(main)));
-    EXPECT_EQ(JobCount(), jobs);
+    EXPECT_EQ(LastJobId(), lastJob);
     EXPECT_NE(PressPrint(L"<font color=black>Again</font>", L"Again", IDCANCEL).setup, nullptr)
         << "Print does not open the set-up dialog again";
     ExpectTheProgramGoesOn();

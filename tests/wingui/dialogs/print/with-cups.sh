@@ -1,37 +1,40 @@
 #!/usr/bin/env bash
 # Runs the print tests against a CUPS scheduler of their own, so that they need no printing service
-# of the system and change none:
+# of the system, change none, and need no root:
 #
 #   with-cups.sh <wine-run.sh> <test program> [test arguments]   start cupsd, run the tests, stop it
 #   with-cups.sh --stop <build folder>                            stop one left behind (if any)
 #
-# cupsd runs with its configuration, spool, state, logs and socket in <build>/cups (it listens on
-# that Unix socket alone, no TCP port), and the tests reach it through CUPS_SERVER. Its one queue
-# prints through cups-pdf into <build>/cups/pdf. cups-pdf reads its settings only from /etc/cups:
-# the queue's device URI names an instance of its own, whose file there
-# (cups-pdf-<instance>.conf) sends the PDF files to that folder and goes when cupsd stops.
+# cupsd runs as whoever runs the tests, with its configuration, spool, state, logs and socket in a
+# folder of its own under /tmp (named in <build>/cups/home), and listens on that Unix socket alone,
+# no TCP port; the tests reach it through CUPS_SERVER. The folder is not under the build because a
+# scheduler started by root hands its filters to an unprivileged user, which must be able to reach
+# the spool: a clone inside a home folder (mode 0700) would shut it out.
+#
+# The one queue is CUPS's own generic PostScript printer (A4) on a file device: every job's
+# PostScript lands in the same file, which the tests turn into a PDF with ghostscript and read back
+# with poppler's tools.
 #
 # The tests run twice: with the queue (printing, cancelling, a queue removed while the set-up
 # dialog is open), then without any queue, which Wine reads from CUPS when a program starts.
 set -uo pipefail
 
-instance_of() { printf 'corvane-%s' "$(printf '%s' "$1" | cksum | cut -d' ' -f1)"; }
-
 stop_cups() {
-  local build="$1" root="$1/cups"
-  if [ -f "$root/cupsd.pid" ]; then
+  local build="$1" pointer="$1/cups/home" home=""
+  [ -f "$pointer" ] && home=$(cat "$pointer")
+  # Only a folder this script made, and only the scheduler it started there.
+  case "$home" in /tmp/corvane-cups.*) ;; *) home="" ;; esac
+  if [ -n "$home" ] && [ -f "$home/cupsd.pid" ]; then
     local pid
-    pid=$(cat "$root/cupsd.pid")
-    # Only the scheduler this script started for this build.
-    if [ -n "$pid" ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$root/conf/cupsd.conf"; then
+    pid=$(cat "$home/cupsd.pid")
+    if [ -n "$pid" ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$home/conf/cupsd.conf"; then
       kill "$pid" 2>/dev/null
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
       kill -KILL "$pid" 2>/dev/null
     fi
-    rm -f "$root/cupsd.pid"
   fi
-  rm -f "/etc/cups/cups-pdf-$(instance_of "$build").conf"
-  if [ -f "$root/socket-folder" ]; then rm -rf "$(cat "$root/socket-folder")" "$root/socket-folder"; fi
+  [ -n "$home" ] && rm -rf "$home"
+  rm -f "$pointer"
 }
 
 if [ "${1:-}" = "--stop" ]; then
@@ -43,27 +46,37 @@ wine_run="$1"
 exe="$2"
 shift 2
 build="${CORVANE_BUILD_DIR:?CORVANE_BUILD_DIR names the build folder}"
-root="$build/cups"
-instance=$(instance_of "$build")
-queue=CorvanePDF
+queue=CorvanePrinter
 
-# cups-pdf's backend is root's alone (mode 0700): cupsd runs it only when cupsd itself runs as root.
-if [ "$(id -u)" -ne 0 ]; then
-  echo "with-cups.sh: the print tests need root (cups-pdf's backend runs only under a root cupsd)" >&2
+# What a case cannot run without, and the package that has it.
+missing=()
+for need in /usr/sbin/cupsd:cups-daemon lpadmin:cups-client lpstat:cups-client ipptool:cups-ipp-utils \
+            /usr/lib/cups/filter/pstops:cups-core-drivers /usr/share/cups/drv/sample.drv:cups-common \
+            ps2pdf:ghostscript pdftotext:poppler-utils pdfinfo:poppler-utils pdftoppm:poppler-utils; do
+  what=${need%%:*}
+  if [ "${what#/}" != "$what" ]; then [ -e "$what" ] || missing+=("$what (${need##*:})")
+  else command -v "$what" >/dev/null || missing+=("$what (${need##*:})"); fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "with-cups.sh: the print tests cannot run without: ${missing[*]}; bash scripts/setup.sh installs them" >&2
   exit 1
 fi
 
 stop_cups "$build"
-rm -rf "$root"
-mkdir -p "$root"/{conf,spool,cache,state,tmp,log,pdf,pdf-spool}
-sock="$root/cups.sock"
-# A Unix socket's path has room for 107 bytes.
-if [ ${#sock} -gt 100 ]; then
-  mktemp -d /tmp/corvane-cups.XXXXXX >"$root/socket-folder"
-  sock="$(cat "$root/socket-folder")/cups.sock"
-fi
+mkdir -p "$build/cups"
+rm -rf "$build/cups/pdf"
+mkdir -p "$build/cups/pdf"
+home=$(mktemp -d /tmp/corvane-cups.XXXXXX) || { echo "with-cups.sh: no folder in /tmp" >&2; exit 1; }
+echo "$home" >"$build/cups/home"
+trap 'stop_cups "$build"' EXIT
+trap 'exit 143' TERM INT HUP
+# Open to the filters' user when cupsd runs as root; nothing in it is secret.
+chmod 755 "$home"
+mkdir -p "$home"/{conf,spool,cache,state,tmp,log,out}
+chmod 755 "$home/out"
+sock="$home/cups.sock"
 
-cat >"$root/conf/cupsd.conf" <<EOF
+cat >"$home/conf/cupsd.conf" <<EOF
 Listen $sock
 LogLevel info
 Browsing Off
@@ -74,34 +87,28 @@ DefaultAuthType None
   Allow all
 </Location>
 <Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
   <Limit All>
     Order deny,allow
   </Limit>
 </Policy>
 EOF
-cat >"$root/conf/cups-files.conf" <<EOF
-ServerRoot $root/conf
-RequestRoot $root/spool
-CacheDir $root/cache
-StateDir $root/state
-TempDir $root/tmp
-ErrorLog $root/log/error_log
-AccessLog $root/log/access_log
-PageLog $root/log/page_log
-Printcap $root/state/printcap
-EOF
-cat >"/etc/cups/cups-pdf-$instance.conf" <<EOF
-Out $root/pdf
-Spool $root/pdf-spool
-Log $root/log
-LogType 3
-Grp root
+cat >"$home/conf/cups-files.conf" <<EOF
+ServerRoot $home/conf
+RequestRoot $home/spool
+CacheDir $home/cache
+StateDir $home/state
+TempDir $home/tmp
+ErrorLog $home/log/error_log
+AccessLog $home/log/access_log
+PageLog $home/log/page_log
+Printcap $home/state/printcap
+FileDevice Yes
 EOF
 
-trap 'stop_cups "$build"' EXIT
-trap 'exit 143' TERM INT HUP
-/usr/sbin/cupsd -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" </dev/null >"$root/log/cupsd.out" 2>&1 &
-echo $! >"$root/cupsd.pid"
+/usr/sbin/cupsd -f -c "$home/conf/cupsd.conf" -s "$home/conf/cups-files.conf" </dev/null >"$home/log/cupsd.out" 2>&1 &
+echo $! >"$home/cupsd.pid"
 
 export CUPS_SERVER="$sock"
 for _ in $(seq 1 100); do
@@ -110,16 +117,40 @@ for _ in $(seq 1 100); do
 done
 if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   echo "with-cups.sh: cupsd did not start" >&2
-  cat "$root/log/cupsd.out" "$root/log/error_log" >&2 2>/dev/null
+  cat "$home/log/cupsd.out" "$home/log/error_log" >&2 2>/dev/null
   exit 1
 fi
 
+# Every job of the scheduler, oldest first: id, state, name, and the scheduler's message for it.
+cat >"$home/jobs.test" <<'EOF'
+{
+  OPERATION Get-Jobs
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR keyword which-jobs all
+  ATTR keyword requested-attributes job-id,job-state,job-name,job-printer-state-message
+  DISPLAY job-id
+  DISPLAY job-state
+  DISPLAY job-name
+  DISPLAY job-printer-state-message
+}
+EOF
+
 export CORVANE_PRINT_QUEUE="$queue"
-export CORVANE_PRINT_QUEUE_URI="cups-pdf:/$instance"
-export CORVANE_PRINT_PPD="lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"
-export CORVANE_PRINT_PDF_DIR="$root/pdf"
+export CORVANE_PRINT_QUEUE_URI="file://$home/out/job.ps"
+export CORVANE_PRINT_MODEL="drv:///sample.drv/generic.ppd"
+export CORVANE_PRINT_OUTPUT="$home/out/job.ps"
+export CORVANE_PRINT_PDF_DIR="$build/cups/pdf"
+export CORVANE_PRINT_JOBS_QUERY="ipptool -c ipp://$(printf '%s' "$sock" | sed 's#/#%2F#g')/ $home/jobs.test"
+export CORVANE_PRINT_LOG="$home/log/error_log"
 # lpadmin's note that printer drivers are deprecated is of no use here.
-lpadmin -p "$queue" -v "$CORVANE_PRINT_QUEUE_URI" -E -m "$CORVANE_PRINT_PPD" 2>/dev/null
+if ! lpadmin -p "$queue" -v "$CORVANE_PRINT_QUEUE_URI" -E -m "$CORVANE_PRINT_MODEL" -o PageSize=A4 2>"$home/log/lpadmin.out"; then
+  echo "with-cups.sh: the queue could not be made:" >&2
+  grep -v deprecated "$home/log/lpadmin.out" >&2
+  exit 1
+fi
 
 "$wine_run" "$exe" --gtest_filter='-PrintWithoutPrinter.*' "$@"
 with_queue=$?
@@ -128,8 +159,7 @@ lpadmin -x "$queue" 2>/dev/null
 without=$?
 
 if [ "$with_queue" -ne 0 ] || [ "$without" -ne 0 ]; then
-  echo "== cupsd's log"; tail -n 40 "$root/log/error_log" 2>/dev/null
-  echo "== cups-pdf's log"; tail -n 40 "$root"/log/cups-pdf-*_log 2>/dev/null
+  echo "== cupsd's log"; grep -v "Limiting Get-Jobs" "$home/log/error_log" | tail -n 60
   exit 1
 fi
 exit 0
