@@ -16,7 +16,7 @@ fail() {
 good_tree() {
   local src="$1"
   mkdir -p "$src"/{app/win32,bridge,stellarium_config,stellarium_process,dialogs,common,toolkit/win32}
-  printf '#include "bridge/Panel.h"\n#include "stellarium_config/Panel.h"\n#include "toolkit/Form.h"\n' >"$src/app/Main.cpp"
+  printf '#include "bridge/Panel.h"\n#include "stellarium_config/Panel.h"\n' >"$src/app/Main.cpp"
   printf '#include <windows.h>\n#include "app/Main.h"\n' >"$src/app/win32/WinMain.cpp"
   printf '#include "stellarium_process/Panel.h"\n#include "common/Shell.h"\n' >"$src/bridge/Panel.h"
   printf '#include "dialogs/Message.h"\n#include "Panel.h"\n' >"$src/stellarium_config/Main.cpp"
@@ -35,7 +35,8 @@ cases=(
   "toolkit/win32/Peer.cpp|#  include \"app/Main.h\"|toolkit includes app, a room above it"
   "bridge/Panel.h|#include \"stellarium_config/Panel.h\"|bridge includes stellarium_config, a room beside it"
   "stellarium_config/Main.cpp|#include \"bridge/Panel.h\"|stellarium_config includes bridge, a room beside it"
-  "stellarium_process/Panel.h|#include \"stellarium_config/Panel.h\"|stellarium_process includes stellarium_config, a room above it"
+  "stellarium_process/Panel.h|#include \"stellarium_config/Panel.h\"|stellarium_process includes stellarium_config,\
+ a room above it"
   "scripting/Run.cpp|#include \"toolkit/Types.h\"|scripting: a folder that is no room of the layering"
 )
 n=0
