@@ -119,9 +119,9 @@ void TformMain::DimUnBoldText() {
 }
 
 void TformMain::SetMenuBackgroundColor() {
-    if (!gBrush) gBrush = std::make_unique<TMenuBrush>();
-    gBrush->Color = Globals.uCurrentBackgroundColour;
-    MainMenu1.SetBackgroundColor(gBrush->Color);
+    if (!Brush) Brush = std::make_unique<TMenuBrush>();
+    Brush->Color = Globals.uCurrentBackgroundColour;
+    MainMenu1.SetBackgroundColor(Brush->Color);
 }
 
 void TformMain::FormPaint() {

@@ -6,13 +6,11 @@
 #include <array>
 
 #include "app/SettingsFile.h"
-#include "bridge/Ascom.h"
 #include "common/Datamodule.h"
 #include "common/MainHooks.h"
 #include "common/Utils.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/MenuPainting.h"
-#include "stellarium_config/AlternateKeys.h"
 #include "stellarium_config/ConfigIni.h"
 #include "stellarium_process/MainProcess.h"
 #include "toolkit/Exceptions.h"
@@ -273,7 +271,7 @@ std::wstring BuildTag(const std::wstring& productVersion) {
 TformMain::TformMain()
     : tk::Form(L"formMain"),
       TMainControls(static_cast<tk::Form&>(*this)),
-      Process(static_cast<TMainControls&>(*this)),
+      Process(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)),
       Bridge(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this), Process),
       Config(static_cast<TMainControls&>(*this), static_cast<TMainShell&>(*this)) {
     formMain = this;
@@ -291,6 +289,7 @@ TformMain::TformMain()
     Timer1.SetEnabled(true);
     Timer2.SetInterval(500);
     Timer2.SetEnabled(false);
+    // The sockets' ports as the window is built; Initialize gives each its port edit's value before opening it.
     ServerSocketSlew.SetPort(10001);
     ServerSocketSync.SetPort(10002);
     ServerSocketCancel.SetPort(10003);
@@ -328,7 +327,7 @@ void TformMain::FormCreate() {
     SetCaption(kMainTitle);
     SetHeight(FORM_HEIGHT_RUN);
     SetWidth(FORM_WIDTH_RUN);
-    Bridge.FIsClientConnected = false;
+    Bridge.ForgetClient();
     edtMountID.SetText(L"");
     edtMountID.SetReadOnly(true);
     ServerSocketSlew.SetActive(false);
@@ -337,15 +336,14 @@ void TformMain::FormCreate() {
     Globals.uCorvaneINIfileHasBeenDeleted = false;
     Globals.uFormIsMinimized = false;
     labUpdateStellariumNeeded.LoadFromString(kUpdateBannerHtml);
-    Config.gAltKeyOptions = std::make_unique<TStringList>();
+    Config.CreateAltKeyList();
     SetMenuBackgroundColor();
 }
 
 void TformMain::FormDestroy() {
-    // The pointer is cleared before the object goes, so nothing its ending sets off finds it.
-    Bridge.AscomTelescope.reset();
-    Config.gAltKeyOptions.reset();
-    gBrush.reset();
+    Bridge.FreeMount();
+    Config.FreeAltKeyList();
+    Brush.reset();
 }
 
 void TformMain::FormShow() {
@@ -364,8 +362,7 @@ void TformMain::FormShow() {
     Config.CheckTelescopesControlIsTrue(Globals.uPathFilenameStellariumConfigFileIni);
     Globals.uStellariumVersion = Config.GetStellariumVersionFromINI(Globals.uPathFilenameStellariumConfigFileIni);
     // The alternate-key lists are filled before the settings select an entry in each.
-    LoadStrWithCommentsRemoved(*Config.gAltKeyOptions, Globals.uPathFilenameAltKeysTxt);
-    Config.FillAltKeyLists();
+    Config.LoadAltKeyList(Globals.uPathFilenameAltKeysTxt);
 
     // Until the settings are read, the window's own place is the remembered one.
     Globals.uFormLeft = Left();
@@ -377,8 +374,8 @@ void TformMain::FormShow() {
         DimUnBoldText();
     SetColors(Globals.uCurrentPanelColour, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
 
-    if (!gInitialDiagnosticHasBeenRun && !mnuDisableInitialDiagnostics.Checked()) {
-        gInitialDiagnosticHasBeenRun = true;
+    if (!InitialDiagnosticHasBeenRun && !mnuDisableInitialDiagnostics.Checked()) {
+        InitialDiagnosticHasBeenRun = true;
         Config.RunInitialDiagnostic();
     }
     // The key groups and the window take the layout of the stored management mode; this also
@@ -406,7 +403,7 @@ void TformMain::FormShow() {
         ShowConditionsView();
     }
     if (!rbJNOW.Checked() && !rbJ2000.Checked()) rbJNOW.SetChecked(true);
-    gInitialDiagnosticHasBeenRun = false;
+    InitialDiagnosticHasBeenRun = false;
     SetTag(1);
 }
 
@@ -436,11 +433,7 @@ void TformMain::mnuAboutClick() {
 void TformMain::Initialize() {
     ShowAllMenuItems();
     if (mnuAutoStartStellarium.Checked() && !IsStellariumRunning()) Process.RunStellarium();
-    if (!Bridge.AscomTelescope) {
-        tk::WaitCursor wait;
-        Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(edtMountID.Text(), false);
-        Bridge.UpdateScopeStatus();
-    }
+    Bridge.CreateMount(edtMountID.Text());
     Config.CheckPortsAndUncheckUseIfAConflict();
     Bridge.DeactivateAllPorts();
     for (TCommandRow& c : Commands) c.ServerSocket.SetPort(TruncToInt(c.editPort.Value()));
@@ -483,6 +476,23 @@ void TformMain::ShowUpdateBanner() {
 
 void TformMain::ListenOnUsedPorts() {
     Bridge.ActivateAllPorts();
+}
+
+void TformMain::InvalidateWindow() {
+    Invalidate();
+}
+
+bool TformMain::ShowCompleted() {
+    // FormShow lowers the tag as it starts and raises it as it ends.
+    return Tag() != 0;
+}
+
+TColor TformMain::WindowColor() {
+    return Color();
+}
+
+void TformMain::SetWindowWidth(int width) {
+    SetWidth(width);
 }
 
 void TformMain::ShowAllMenuItems() {

@@ -49,9 +49,9 @@ public:
 
     // The solid brush behind the menu bar: created on first use, then only its colour changes;
     // freed when the window is destroyed.
-    std::unique_ptr<TMenuBrush> gBrush;
+    std::unique_ptr<TMenuBrush> Brush;
     // Raised while the start-up diagnostic runs within the first show.
-    bool gInitialDiagnosticHasBeenRun = false;
+    bool InitialDiagnosticHasBeenRun = false;
 
     // ---- creation, destruction, message loop (app/Main.cpp) ----
     void FormCreate();
@@ -130,6 +130,10 @@ public:
     // ---- the window's answers to its parts (app/Main.cpp) ----
     void ShowUpdateBanner() override;
     void ListenOnUsedPorts() override;
+    void InvalidateWindow() override;
+    bool ShowCompleted() override;
+    TColor WindowColor() override;
+    void SetWindowWidth(int width) override;
 };
 
 extern TformMain* formMain;

@@ -370,6 +370,8 @@ bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s) {
 }
 
 void WriteCorvaneSettingsToINI(TformMain& pFormMain) {
+    // Start-up found no Stellarium folder, so it named no settings file: there is nowhere to keep them.
+    if (Globals.uPathFileNameCvaneIni.empty()) return;
     bool written = false;
     if (pFormMain.FSettingsFileUnreadable) {
         tk::GetPlatform().ShowMessage(L"cannot access Corvane Config ini");
@@ -378,7 +380,7 @@ void WriteCorvaneSettingsToINI(TformMain& pFormMain) {
     try {
         const TCorvaneSettings s = GatherCorvaneSettings(pFormMain);
         tk::IniDocument doc;
-        written = !Globals.uPathFileNameCvaneIni.empty() && BuildCorvaneSettingsDocument(s, doc) &&
+        written = BuildCorvaneSettingsDocument(s, doc) &&
                   tk::fs::WriteFileReplace(Globals.uPathFileNameCvaneIni, doc.Bytes());
     } catch (const std::exception&) {
         written = false;
@@ -399,13 +401,13 @@ void ReadCorvaneSettingsFromINI(TformMain& pFormMain) {
 }
 
 void WriteCorvaneOptionsToINI(tk::MainMenu& /*pMainMenu*/) {
-    if (!Globals.uPathFileNameCvaneIniOptions.empty() && tk::fs::FileExists(Globals.uPathFileNameCvaneIniOptions))
+    // As for the settings file: without Stellarium's folder there is no file name.
+    if (Globals.uPathFileNameCvaneIniOptions.empty()) return;
+    if (tk::fs::FileExists(Globals.uPathFileNameCvaneIniOptions))
         tk::fs::RemoveFile(Globals.uPathFileNameCvaneIniOptions);
 }
 
 void TformMain::WriteCorvaneSettingsToINI() {
-    // Start-up found no Stellarium folder, so it named no settings file: there is nowhere to keep them.
-    if (Globals.uPathFileNameCvaneIni.empty()) return;
     ::WriteCorvaneSettingsToINI(*this);
 }
 

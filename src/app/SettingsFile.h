@@ -130,11 +130,14 @@ TCorvaneSettings GatherCorvaneSettings(TformMain& f);
 bool ApplyCorvaneSettings(TformMain& f, const TCorvaneSettings& s);
 
 // Writes "Corvane.INI" (uPathFileNameCvaneIni) from the main window and the program-wide
-// variables. On failure the old file stays and "cannot access Corvane Config ini" is shown; so
-// also, without a write, when the file could not be read into this window.
+// variables; nothing, silently, when no file is named (start-up found no Stellarium folder). On
+// failure the old file stays and "cannot access Corvane Config ini" is shown; so also, without a
+// write, when the file could not be read into this window. TformMain::WriteCorvaneSettingsToINI is
+// this procedure over the window.
 void WriteCorvaneSettingsToINI(TformMain& pFormMain);
 // Reads "Corvane.INI" into the main window and the program-wide variables; a missing file gives
 // every default. An unreadable file or a bad value shows "cannot access Corvane ini" once.
 void ReadCorvaneSettingsFromINI(TformMain& pFormMain);
-// Removes the legacy options file (uPathFileNameCvaneIniOptions) when it exists; reports nothing.
+// Removes the legacy options file (uPathFileNameCvaneIniOptions) when it exists; nothing when no
+// file is named; reports nothing. TformMain::WriteCorvaneOptionsToINI is this procedure.
 void WriteCorvaneOptionsToINI(tk::MainMenu& pMainMenu);

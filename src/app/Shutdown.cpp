@@ -4,7 +4,6 @@
 
 #include "app/ExceptionLog.h"
 #include "app/Main.h"
-#include "bridge/Ascom.h"
 #include "common/Datamodule.h"
 #include "dialogs/MessageDialog.h"
 #include "stellarium_process/ProcessApi.h"
@@ -39,18 +38,7 @@ void TformMain::mnuExitClick() {
 }
 
 void TformMain::FormClose(tk::TCloseAction& Action) {
-    try {
-        if (TAscomTelescope* telescope = Bridge.AscomTelescope.get()) telescope->AbortSlew();
-    } catch (...) {
-    }
-
-    bool parked = true;
-    try {
-        if (TAscomTelescope* telescope = Bridge.AscomTelescope.get()) parked = telescope->AtPark();
-    } catch (...) {
-        parked = true;  // an unreadable park state skips the question
-    }
-    if (!parked &&
+    if (!Bridge.AbortSlewAndCheckParked() &&
         ShutdownQuestion(L"Corvane will now shutdown but ASCOM reports that the mount is not parked. <br><br> "
                          L"If it's currently in process of parking, you should wait until fully parked before "
                          L"continuing. <br><br> Continue now?") != dlBUTTON_YES) {
@@ -78,7 +66,7 @@ void TformMain::ClosedownCleanup() {
     CleanupStep([this] {
         for (TCommandRow& row : Commands) row.ServerSocket.Close();
     });
-    Bridge.FIsClientConnected = false;
+    Bridge.ForgetClient();
     CleanupStep([this] { Config.CheckPortsAndUncheckUseIfAConflict(); });
     CleanupStep([this] { Config.CheckPrimaryKeysAndUncheckUseIfAConflict(); });
     CleanupStep([this] { Config.CheckAlternateKeysAndUncheckUseIfAConflict(); });
@@ -87,9 +75,7 @@ void TformMain::ClosedownCleanup() {
         CleanupStep([this] { WriteCorvaneOptionsToINI(); });
     }
     if (mnuAutoCloseStellarium.Checked()) CleanupStep([] { StopProcess(L"stellarium.exe"); });
-    CleanupStep([this] {
-        if (TAscomTelescope* telescope = Bridge.AscomTelescope.get()) telescope->SetConnected(false);
-    });
+    CleanupStep([this] { Bridge.DisconnectMount(); });
 }
 
 void TformMain::mnuForceShutdownClick() {

@@ -1,8 +1,9 @@
 #pragma once
 // The mount bridge's part of the main window: connecting the mount, the two poll timers that
 // report its position, the three listening ports with their client events, and the port and key
-// settings' events. It owns the mount object. Its methods are spread over bridge/MainBridge.cpp
-// and bridge/MainPackets.cpp.
+// settings' events. It owns the mount object and the client flag: the window asks for the mount
+// to be created, stopped at close, disconnected and freed through the calls below. Its methods
+// are spread over bridge/MainBridge.cpp and bridge/MainPackets.cpp.
 #include <memory>
 #include <string>
 
@@ -20,13 +21,22 @@ public:
     TBridgePanel(const TBridgePanel&) = delete;
     TBridgePanel& operator=(const TBridgePanel&) = delete;
 
-    // The one telescope object; null until Initialize creates it, freed with the window.
-    std::unique_ptr<TAscomTelescope> AscomTelescope;
-    // The one Stellarium-client flag for all three ports.
-    bool FIsClientConnected = false;
-
     // Connects the events of the bridge's controls, timers and sockets to their handlers.
     void BindBridgeEvents();
+
+    // ---- the mount object's life ----
+    // Creates the mount object for the driver's ProgID, not connected, and shows the scope's
+    // state; does nothing when one is held already.
+    void CreateMount(const std::wstring& driverID);
+    // At a close: aborts a slew (a failure is ignored) and answers whether the mount is parked;
+    // true also without a mount object or when its park state cannot be read.
+    bool AbortSlewAndCheckParked();
+    // Tells the driver to disconnect; a failure raises. Nothing without a mount object.
+    void DisconnectMount();
+    // Frees the mount object (its driver is disconnected as it goes); none is held after.
+    void FreeMount();
+    // The ports' connections were closed from outside the part: no Stellarium client is connected.
+    void ForgetClient();
 
     // ---- mount connection and poll timers ----
     bool IsTelescopeConnected();
@@ -70,6 +80,14 @@ public:
     void rbJ2000Click();
     void rbJNOWClick();
 
+    // ---- test seam ----
+    // The part's private state, for tests that arrange or inspect it; the program never uses it.
+    struct TTestSeam {
+        std::unique_ptr<TAscomTelescope>& AscomTelescope;
+        bool& FIsClientConnected;
+    };
+    TTestSeam TestSeam() { return {AscomTelescope, FIsClientConnected}; }
+
 private:
     void PollTick(bool slewing);
     void ReportFailure();
@@ -77,6 +95,10 @@ private:
     TMainControls& W;
     TMainShell& Shell;
     TProcessPanel& Process;
+    // The one telescope object; null until CreateMount, freed by FreeMount or with the part.
+    std::unique_ptr<TAscomTelescope> AscomTelescope;
+    // The one Stellarium-client flag for all three ports.
+    bool FIsClientConnected = false;
     // Set while the report-failure box is open. The slewing timer keeps ticking meanwhile and its
     // reports still go out; a further failure gets no box of its own but ends as a dismissed one does.
     bool FReportFailureOpen = false;

@@ -33,9 +33,9 @@ std::string ReadWaitingBytes(tk::ClientSocket& Socket) {
     return data;
 }
 
-// The decoder's texts are 8-bit ANSI; they only ever hold digits, signs, colons and the degree
-// sign, which keep their code in the wide character set.
-std::wstring AnsiToWide(const std::string& s) {
+// Each byte as the character of the same number (ISO 8859-1), whatever the system's code page: the
+// decoder's texts only ever hold digits, signs, colons and the degree sign 0xB0.
+std::wstring Latin1ToWide(const std::string& s) {
     std::wstring w;
     w.reserve(s.size());
     for (unsigned char ch : s) w += static_cast<wchar_t>(ch);
@@ -48,6 +48,40 @@ TBridgePanel::TBridgePanel(TMainControls& controls, TMainShell& shell, TProcessP
     : W(controls), Shell(shell), Process(process) {}
 
 TBridgePanel::~TBridgePanel() = default;
+
+// ---- the mount object's life ----------------------------------------------------------------
+
+void TBridgePanel::CreateMount(const std::wstring& driverID) {
+    if (AscomTelescope) return;
+    tk::WaitCursor wait;
+    AscomTelescope = std::make_unique<TAscomTelescope>(driverID, false);
+    UpdateScopeStatus();
+}
+
+bool TBridgePanel::AbortSlewAndCheckParked() {
+    try {
+        if (AscomTelescope) AscomTelescope->AbortSlew();
+    } catch (...) {
+    }
+    try {
+        return !AscomTelescope || AscomTelescope->AtPark();
+    } catch (...) {
+        return true;  // an unreadable park state skips the question
+    }
+}
+
+void TBridgePanel::DisconnectMount() {
+    if (AscomTelescope) AscomTelescope->SetConnected(false);
+}
+
+void TBridgePanel::FreeMount() {
+    // The pointer is cleared before the object goes, so nothing its ending sets off finds it.
+    AscomTelescope.reset();
+}
+
+void TBridgePanel::ForgetClient() {
+    FIsClientConnected = false;
+}
 
 // ---- mount connection -----------------------------------------------------------------------
 
@@ -256,7 +290,7 @@ void TBridgePanel::ServerSocketClientRead(TCommandRow& row, tk::ClientSocket& So
         W.Timer2.SetEnabled(true);
     } else {
         AscomTelescope->SyncTo(fRA, fDec);
-        tk::GetPlatform().DebugOutput(L"SYNC: " + AnsiToWide(sRA) + L" " + AnsiToWide(sDec));
+        tk::GetPlatform().DebugOutput(L"SYNC: " + Latin1ToWide(sRA) + L" " + Latin1ToWide(sDec));
     }
 }
 

@@ -4,6 +4,7 @@
 
 namespace {
 
+// The ports (10000, 10002, 10003) are the port edits' values as the window is built, until the settings file is read.
 constexpr TCommandDescription kCommandDescriptions[] = {
     {TCommand::Slew, L"Slew",
      17, L"Slew: ", 10000, L"8",

@@ -56,6 +56,7 @@ struct TProgramWide {
 extern TProgramWide Globals;
 
 // ---- named constants ----
+// The ports read from a settings file that has none or a bad one (a first start): then the ports listened on.
 constexpr unsigned short DEFAULT_PORT_SLEW = 10001;
 constexpr unsigned short DEFAULT_PORT_SYNC = 10003;
 constexpr unsigned short DEFAULT_PORT_CANCEL = 10005;

@@ -35,13 +35,14 @@ struct TCommandRow {
 };
 
 class TMainControls {
+    // The window the controls are on. Its parts reach the window itself only through TMainShell
+    // (MainShell.h).
+    tk::Form& Window;
+
 public:
     explicit TMainControls(tk::Form& window) : Window(window) {}
     TMainControls(const TMainControls&) = delete;
     TMainControls& operator=(const TMainControls&) = delete;
-
-    // The window the controls are on.
-    tk::Form& Window;
 
     // ---- top strip and the two views ----
     tk::ToolBar JvToolBar1{L"JvToolBar1", &Window};

@@ -4,7 +4,9 @@
 // config.ini with its shortcut keys and window geometry (MainConfigIni.cpp), the alternate keys
 // and the key groups' layout (MainAltKeys.cpp), "Delete INI files" (MainDeleteIniFiles.cpp), the
 // conflicts between the commands' ports and keys (MainKeyConflicts.cpp) and "Update Stellarium
-// Configuration..." (MainUpdate.cpp). It owns the telescopes.json document and the alternate keys.
+// Configuration..." (MainUpdate.cpp). It owns the alternate-key list, which the window asks it to
+// create, load and free; the telescopes.json document is the update's own, from its start to its
+// write.
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
@@ -25,27 +27,24 @@ public:
     TConfigPanel(const TConfigPanel&) = delete;
     TConfigPanel& operator=(const TConfigPanel&) = delete;
 
-    // The JSON object from which telescopes.json is written: none until the first update, then
-    // kept from one update to the next.
-    std::unique_ptr<nlohmann::json> js;
-    // The "description=keycode" pairs of the alternate keys; exists while the window does.
-    std::unique_ptr<TStringList> gAltKeyOptions;
-
     // ---- telescopes.json (stellarium_config/MainTelescopes.cpp) ----
     // Connects the host and label edits to their handlers.
     void BindTelescopesEvents();
+    // The steps below build js, the JSON object from which the update writes telescopes.json.
     // Loads the existing telescopes.json into js (empty when there is none); false, with a message
     // naming the file, when it exists but cannot be read or is no JSON object: the update must stop.
-    [[nodiscard]] bool ParseExistingJSON(const std::wstring& pStellariumConfigPath);
-    bool CreateJSONVersionID();
+    [[nodiscard]] bool ParseExistingJSON(const std::wstring& pStellariumConfigPath, nlohmann::json& js);
+    // false, with a message and js unchanged, when device_models.json gives no plug-in version.
+    bool CreateJSONVersionID(nlohmann::json& js);
     std::wstring GetJSONVersionID();
-    void CreateJSONSlewSettings();
-    void CreateJSONSynchSettings();
-    void CreateJSONCancelSettings();
+    void CreateJSONSlewSettings(nlohmann::json& js);
+    void CreateJSONSynchSettings(nlohmann::json& js);
+    void CreateJSONCancelSettings(nlohmann::json& js);
     // false, with a message, when the label, the host or a used key cannot be written for Stellarium.
     bool CheckTelescopeSettingsBeforeUpdate();
     // false when refused by the check above; nothing is written then. A failed write raises.
-    [[nodiscard]] bool WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath);
+    [[nodiscard]] bool WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath,
+                                                     const nlohmann::json& js);
     std::wstring CheckJSONSlewSettings(const std::wstring& pStellariumConfigPath);
     std::wstring CheckJSONSyncSettings(const std::wstring& pStellariumConfigPath);
     std::wstring CheckJSONCancelSettings(const std::wstring& pStellariumConfigPath);
@@ -88,7 +87,13 @@ public:
     // ---- alternate keys (stellarium_config/MainAltKeys.cpp) ----
     // Connects the "Alt Keys" menu items to their handlers.
     void BindAltKeysEvents();
-    // Each alternate-key list loses its text and items and gets the descriptions of gAltKeyOptions.
+    // The list of "description=keycode" pairs: created empty with the window; loaded from the
+    // alternate-key file at its first show, which fills the three alternate-key lists too (an
+    // unreadable file is reported and the default keys are offered); freed when the window goes.
+    void CreateAltKeyList();
+    void LoadAltKeyList(const std::wstring& fileName);
+    void FreeAltKeyList();
+    // Each alternate-key list loses its text and items and gets the descriptions of AltKeyOptions.
     void FillAltKeyLists();
     void mnuAboutAlternateKeysClick();
     void mnuAltKeysManagedByStellariumClick();
@@ -109,7 +114,17 @@ public:
     void BindUpdateEvents();
     void btnSetupStellariumClick();
 
+    // ---- test seam ----
+    // The part's private state, for tests that arrange or inspect it; the program never uses it.
+    struct TTestSeam {
+        std::unique_ptr<TStringList>& AltKeyOptions;
+    };
+    TTestSeam TestSeam() { return {AltKeyOptions}; }
+
 private:
     TMainControls& W;
     TMainShell& Shell;
+    // The "description=keycode" pairs of the alternate keys; null before CreateAltKeyList and
+    // after FreeAltKeyList.
+    std::unique_ptr<TStringList> AltKeyOptions;
 };

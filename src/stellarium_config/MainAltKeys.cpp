@@ -52,12 +52,25 @@ void TConfigPanel::BindAltKeysEvents() {
     W.mnuAltKeysManagedByCorvane.onClick = [this] { mnuAltKeysManagedByCorvaneClick(); };
 }
 
+void TConfigPanel::CreateAltKeyList() {
+    AltKeyOptions = std::make_unique<TStringList>();
+}
+
+void TConfigPanel::LoadAltKeyList(const std::wstring& fileName) {
+    LoadStrWithCommentsRemoved(*AltKeyOptions, fileName);
+    FillAltKeyLists();
+}
+
+void TConfigPanel::FreeAltKeyList() {
+    AltKeyOptions.reset();
+}
+
 void TConfigPanel::FillAltKeyLists() {
     for (TCommandRow& row : W.Commands) {
         tk::ComboBox& list = row.cmbAltKey;
         list.SetText(L"");
         list.ClearItems();
-        for (int i = 0; i < gAltKeyOptions->Count(); ++i) list.AddItem(gAltKeyOptions->Names(i));
+        for (int i = 0; i < AltKeyOptions->Count(); ++i) list.AddItem(AltKeyOptions->Names(i));
     }
 }
 
@@ -113,5 +126,5 @@ void TConfigPanel::AdjustMainGrpBoxWidths() {
     W.grpStartStellarium.SetWidth(W.grpStellariumConfig.Width());
     W.grpAscom.SetWidth(W.grpStellariumConfig.Width());
     W.labUpdateStellariumNeeded.SetVisible(false);
-    W.Window.SetWidth(W.grpStellariumConfig.Width() + WIDTH_ADJUSTMENT);
+    Shell.SetWindowWidth(W.grpStellariumConfig.Width() + WIDTH_ADJUSTMENT);
 }

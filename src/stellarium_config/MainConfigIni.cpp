@@ -124,7 +124,7 @@ bool TConfigPanel::WriteStellariumConfigSettingsToIniNew(const std::wstring& sCo
         MsgInformation(L"Cannot find Stellarium config.ini file.", L"Error", 320);
         return false;
     }
-    const TConfigIniUpdate u = GatherConfigIniUpdate(W, gAltKeyOptions.get());
+    const TConfigIniUpdate u = GatherConfigIniUpdate(W, AltKeyOptions.get());
     const std::wstring problem = CheckConfigIniUpdate(u);
     if (!problem.empty()) {
         ShowConfigWriteError(problem);
@@ -141,7 +141,7 @@ bool TConfigPanel::WriteStellariumConfigSettingsToIniNew(const std::wstring& sCo
 }
 
 bool TConfigPanel::WriteAltKeysToStellariumConfig(StellariumIni& pIniConfig) {
-    return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(W, gAltKeyOptions.get()));
+    return ApplyTelescopeShortcuts(pIniConfig, GatherConfigIniUpdate(W, AltKeyOptions.get()));
 }
 
 bool TConfigPanel::SetTheDefaultSolarHourKeys(const std::wstring& sConfigFile) {

@@ -31,7 +31,7 @@ std::wstring TConfigPanel::CheckStellariumINI(const std::wstring& sConfigFile) {
     settings.useSlewAltKey = W.cbUseSlewAltKey.Checked();
     settings.slewPrimaryKey = W.cmbSlewPrimaryKey.Text();
     settings.useDefaultSolarHourKeys = W.mnuUseDefaultSolarHourKeys.Checked();
-    settings.slewAltKeyCode = [this] { return ChosenAltKeyCode(gAltKeyOptions.get(), W.cmbSlewAltKey); };
+    settings.slewAltKeyCode = [this] { return ChosenAltKeyCode(AltKeyOptions.get(), W.cmbSlewAltKey); };
 
     TConfigIniCheck check;
     if (tk::fs::FileExists(sConfigFile)) {

@@ -15,18 +15,13 @@ using nlohmann::json;
 
 const wchar_t* const kJsonErrorCaption = L"telescopes.json Error";
 
-json& Js(std::unique_ptr<json>& js) {
-    if (!js) js = std::make_unique<json>(json::object());
-    return *js;
-}
-
-void CreateSettings(TMainControls& W, std::unique_ptr<json>& js, TCommand command) {
+void CreateSettings(TMainControls& W, json& js, TCommand command) {
     const TCommandRow& row = W.Row(command);
     if (!row.cbUsePrimaryKey.Checked()) return;
     const TCommandDescription& d = Describe(command);
     const TTelescopeEntry entry{W.edtHost.Text(), row.editPort.Value(), W.rbJNOW.Checked(),
                                 d.slotNamedByLabel ? W.edtTelescopeLabel.Text() : std::wstring(d.name)};
-    PutTelescopeEntry(Js(js), row.cmbPrimaryKey.Text(), entry);
+    PutTelescopeEntry(js, row.cmbPrimaryKey.Text(), entry);
 }
 
 std::wstring CheckSettings(TMainControls& W, TCommand command, const std::wstring& folder) {
@@ -59,13 +54,13 @@ void TConfigPanel::edtTelescopeLabelChange() {
     Shell.ShowUpdateBanner();
 }
 
-bool TConfigPanel::ParseExistingJSON(const std::wstring& pStellariumConfigPath) {
-    js.reset();
+bool TConfigPanel::ParseExistingJSON(const std::wstring& pStellariumConfigPath, json& js) {
+    js = json();
     const std::wstring file = TelescopeControlFileName(pStellariumConfigPath, sTELESCOPES_JSON_FILENAME);
     json loaded;
     switch (LoadJsonObject(file, loaded)) {
-        case TJsonLoad::Loaded: js = std::make_unique<json>(std::move(loaded)); return true;
-        case TJsonLoad::Missing: js = std::make_unique<json>(json::object()); return true;
+        case TJsonLoad::Loaded: js = std::move(loaded); return true;
+        case TJsonLoad::Missing: js = json::object(); return true;
         case TJsonLoad::Unreadable:
             // Starting afresh here would replace the user's other telescopes with nothing.
             MsgInformationNoTimer(L"Corvane cannot read the Stellarium file<br>&nbsp;&nbsp;&nbsp;" + file +
@@ -89,7 +84,7 @@ std::wstring TConfigPanel::GetJSONVersionID() {
     return Utf8ToWide(ReadDeviceModelsVersion(Globals.uPathStellariumConfig));
 }
 
-bool TConfigPanel::CreateJSONVersionID() {
+bool TConfigPanel::CreateJSONVersionID(json& js) {
     const std::wstring version = GetJSONVersionID();
     if (version.empty()) {
         JlMsgHTML_NoTimer(
@@ -101,19 +96,19 @@ bool TConfigPanel::CreateJSONVersionID() {
             Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
         return false;
     }
-    SetJsonVersionEntry(Js(js), WideToUtf8(version), Globals.uStellariumVersion);
+    SetJsonVersionEntry(js, WideToUtf8(version), Globals.uStellariumVersion);
     return true;
 }
 
-void TConfigPanel::CreateJSONSlewSettings() {
+void TConfigPanel::CreateJSONSlewSettings(json& js) {
     CreateSettings(W, js, TCommand::Slew);
 }
 
-void TConfigPanel::CreateJSONSynchSettings() {
+void TConfigPanel::CreateJSONSynchSettings(json& js) {
     CreateSettings(W, js, TCommand::Sync);
 }
 
-void TConfigPanel::CreateJSONCancelSettings() {
+void TConfigPanel::CreateJSONCancelSettings(json& js) {
     CreateSettings(W, js, TCommand::Cancel);
 }
 
@@ -140,9 +135,10 @@ bool TConfigPanel::CheckTelescopeSettingsBeforeUpdate() {
     return false;
 }
 
-bool TConfigPanel::WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath) {
+bool TConfigPanel::WriteStellariumSettingsToJSON(const std::wstring& pStellariumConfigPath, const json& js) {
     if (!CheckTelescopeSettingsBeforeUpdate()) return false;
-    if (!WriteTelescopesJson(pStellariumConfigPath, Js(js)))
+    // A document that is no object yet is written as an empty one.
+    if (!WriteTelescopesJson(pStellariumConfigPath, js))
         throw Exception(L"Unable to write to " +
                         TelescopeControlFileName(pStellariumConfigPath, sTELESCOPES_JSON_FILENAME));
     return true;

@@ -1,5 +1,7 @@
 // "Update Stellarium Configuration...": the main window's settings go to Stellarium's config.ini
 // and telescopes.json, then the program saves its own settings and listens again.
+#include <nlohmann/json.hpp>
+
 #include <exception>
 
 #include "common/Datamodule.h"
@@ -88,7 +90,7 @@ void TConfigPanel::btnSetupStellariumClick() {
         const std::wstring conflict = (this->*c.check)();
         if (conflict.empty()) continue;
         Inform(conflict, c.caption, 450);
-        W.Window.Invalidate();
+        Shell.InvalidateWindow();
         return;
     }
 
@@ -96,7 +98,7 @@ void TConfigPanel::btnSetupStellariumClick() {
     if (FirstPortKeyMismatch(commands) >= 0 &&
         !AnsweredYes(PortKeyConsistencyMessage(Globals.uHTMLfontColour, commands),
                      L"Slew port number/Key number consistency", 400, false)) {
-        W.Window.Invalidate();
+        Shell.InvalidateWindow();
         return;
     }
 
@@ -114,19 +116,18 @@ void TConfigPanel::btnSetupStellariumClick() {
     // leaves both of Stellarium's files as they were. Their own messages say what is wrong.
     const std::wstring folder = tk::fs::ExtractFileDir(sConfigFile);
     if (!CheckTelescopeSettingsBeforeUpdate()) return;
-    if (lClearJSONsettings)
-        js = std::make_unique<nlohmann::json>(nlohmann::json::object());
-    else if (!ParseExistingJSON(folder))
-        return;
+    // What telescopes.json will hold: this update's own, started empty or from the file.
+    nlohmann::json js = nlohmann::json::object();
+    if (!lClearJSONsettings && !ParseExistingJSON(folder, js)) return;
 
     // The writer has told the user what failed; the settings stay unsaved and the banner shown.
     if (!WriteStellariumConfigSettingsToIniNew(sConfigFile)) return;
-    if (!CreateJSONVersionID()) return;
-    CreateJSONSlewSettings();
-    CreateJSONSynchSettings();
-    CreateJSONCancelSettings();
+    if (!CreateJSONVersionID(js)) return;
+    CreateJSONSlewSettings(js);
+    CreateJSONSynchSettings(js);
+    CreateJSONCancelSettings(js);
     try {
-        if (!WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig)) return;
+        if (!WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig, js)) return;
     } catch (const std::exception&) {
         Inform(TelescopesJsonNotWrittenMessage(
                    Globals.uHTMLfontColour,

@@ -52,8 +52,8 @@ void TProcessPanel::GiveStellariumFocus() {
 }
 
 void TProcessPanel::btnStartStellariumClick() {
-    // Tag stays 0 when the first show did not finish; then only the focus is tried.
-    if (W.Window.Tag() != 0 && !IsStellariumRunning())
+    // When the first show did not finish, only the focus is tried.
+    if (Shell.ShowCompleted() && !IsStellariumRunning())
         RunStellarium();
     else
         GiveStellariumFocus();
@@ -61,7 +61,7 @@ void TProcessPanel::btnStartStellariumClick() {
 
 void TProcessPanel::menuStellariumCommandLineClick() {
     Globals.uStellariumCommandLine =
-        dlgCmdLine(W.Window.Color(), W.edtMountID.Font().color, L"Command Line",
+        dlgCmdLine(Shell.WindowColor(), W.edtMountID.Font().color, L"Command Line",
                    L"Enter command line used to run Stellarium. Or use [...] browse button to locate.:",
                    Globals.uStellariumCommandLine);
 }

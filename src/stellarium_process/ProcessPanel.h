@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "common/MainControls.h"
+#include "common/MainShell.h"
 
 class TProcessPanel {
 public:
-    explicit TProcessPanel(TMainControls& controls) : W(controls) {}
+    TProcessPanel(TMainControls& controls, TMainShell& shell) : W(controls), Shell(shell) {}
 
     // Connects the "Start Stellarium" button and the menu items to their handlers.
     void BindProcessEvents();
@@ -22,9 +23,16 @@ public:
     void mnuMinimizeMountDriverWindowonConnectClick();
     void mnuSetupMinimizeMountDriverWindowClick();
 
-    // Stellarium's window as the last GiveStellariumFocus found it; 0 when none was found.
-    std::uintptr_t H = 0;
+    // ---- test seam ----
+    // The part's private state, for tests that arrange or inspect it; the program never uses it.
+    struct TTestSeam {
+        std::uintptr_t& H;
+    };
+    TTestSeam TestSeam() { return {H}; }
 
 private:
     TMainControls& W;
+    TMainShell& Shell;
+    // Stellarium's window as the last GiveStellariumFocus found it; 0 when none was found.
+    std::uintptr_t H = 0;
 };

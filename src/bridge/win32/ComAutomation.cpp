@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "toolkit/Exceptions.h"
+#include "toolkit/win32/SystemErrorText.h"
 
 namespace {
 
-struct HrName {
-    HRESULT hr;
-    const wchar_t* text;
-};
-
-const HrName kHrNames[] = {
+// Wine has no system texts for COM codes; named here, they also read the same on every system.
+const tk::SystemErrorName kHrNames[] = {
     {CO_E_CLASSSTRING, L"Invalid class string"},
     {REGDB_E_CLASSNOTREG, L"Class not registered"},
     {REGDB_E_READREGDB, L"Could not read key from registry"},
@@ -50,20 +47,6 @@ const HrName kHrNames[] = {
     {E_UNEXPECTED, L"Catastrophic failure"},
     {E_FAIL, L"Unspecified error"},
 };
-
-std::wstring SystemText(HRESULT hr) {
-    wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring text;
-    if (n && buf) {
-        text.assign(buf, n);
-        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
-            text.pop_back();
-    }
-    if (buf) LocalFree(buf);
-    return text;
-}
 
 [[noreturn]] void RaiseSys(HRESULT hr) {
     throw EOleSysError(ComErrorText(hr));
@@ -232,14 +215,7 @@ bool gComInitialized = false;
 
 std::wstring ComErrorText(long code) {
     const HRESULT hr = static_cast<HRESULT>(code);
-    std::wstring text;
-    for (const HrName& n : kHrNames) {
-        if (n.hr == hr) {
-            text = n.text;
-            break;
-        }
-    }
-    if (text.empty()) text = SystemText(hr);
+    std::wstring text = tk::SystemErrorText(hr, kHrNames, tk::SystemErrorTextOrder::TableFirst);
     if (text.empty()) text = L"Automation error";
     wchar_t hex[32];
     std::swprintf(hex, sizeof hex / sizeof hex[0], L" (0x%08lX)", static_cast<unsigned long>(static_cast<DWORD>(hr)));

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <climits>
-#include <cwctype>
 #include <exception>
 #include <functional>
 #include <map>
@@ -14,6 +13,7 @@
 #include "toolkit/Exceptions.h"
 #include "toolkit/Form.h"
 #include "toolkit/Platform.h"
+#include "toolkit/win32/SystemErrorText.h"
 #include "toolkit/win32/WinBinding.h"
 
 namespace tk {
@@ -27,34 +27,28 @@ constexpr UINT kFirstSocketMessage = WM_APP + 0x100;
 constexpr UINT kLastSocketMessage = 0xBFFF;
 const wchar_t kWindowClassName[] = L"CorvaneWinSockEngine";
 
+// Wine has no system texts for some Winsock codes.
+const SystemErrorName kSocketErrorNames[] = {
+    {WSAEACCES, L"Permission denied"},
+    {WSAEINVAL, L"Invalid argument"},
+    {WSAEWOULDBLOCK, L"Resource temporarily unavailable"},
+    {WSAENOTSOCK, L"Socket operation on nonsocket"},
+    {WSAEADDRINUSE, L"Address already in use"},
+    {WSAEADDRNOTAVAIL, L"Cannot assign requested address"},
+    {WSAENETDOWN, L"Network is down"},
+    {WSAECONNABORTED, L"Software caused connection abort"},
+    {WSAECONNRESET, L"Connection reset by peer"},
+    {WSAENOBUFS, L"No buffer space available"},
+    {WSAENOTCONN, L"Socket is not connected"},
+    {WSAESHUTDOWN, L"Cannot send after socket shutdown"},
+    {WSAETIMEDOUT, L"Connection timed out"},
+    {WSAEMFILE, L"Too many open files"},
+    {WSANOTINITIALISED, L"Successful WSAStartup not yet performed"},
+};
+
 std::wstring SocketErrorText(int code) {
-    wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&buf), 0, nullptr);
-    std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
-    if (buf) LocalFree(buf);
-    // The system's texts end with a full stop and a line break; the error text goes on after it.
-    while (!text.empty() && (std::iswspace(text.back()) || text.back() == L'.')) text.pop_back();
-    if (!text.empty()) return text;
-    // Wine has no system texts for some Winsock codes.
-    switch (code) {
-        case WSAEACCES: return L"Permission denied";
-        case WSAEINVAL: return L"Invalid argument";
-        case WSAEWOULDBLOCK: return L"Resource temporarily unavailable";
-        case WSAENOTSOCK: return L"Socket operation on nonsocket";
-        case WSAEADDRINUSE: return L"Address already in use";
-        case WSAEADDRNOTAVAIL: return L"Cannot assign requested address";
-        case WSAENETDOWN: return L"Network is down";
-        case WSAECONNABORTED: return L"Software caused connection abort";
-        case WSAECONNRESET: return L"Connection reset by peer";
-        case WSAENOBUFS: return L"No buffer space available";
-        case WSAENOTCONN: return L"Socket is not connected";
-        case WSAESHUTDOWN: return L"Cannot send after socket shutdown";
-        case WSAETIMEDOUT: return L"Connection timed out";
-        case WSAEMFILE: return L"Too many open files";
-        case WSANOTINITIALISED: return L"Successful WSAStartup not yet performed";
-        default: return L"Unknown error";
-    }
+    const std::wstring text = SystemErrorText(code, kSocketErrorNames, SystemErrorTextOrder::SystemFirst);
+    return text.empty() ? L"Unknown error" : text;
 }
 
 [[noreturn]] void RaiseSocketError(int code, const wchar_t* api) {

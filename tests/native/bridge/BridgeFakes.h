@@ -123,7 +123,7 @@ protected:
         f().cmbSyncPrimaryKey.SetText(L"3");
         f().cmbCancelPrimaryKey.SetText(L"5");
         f().Bridge.ActivateAllPorts();
-        f().Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(kDriverId, false);
+        f().Bridge.TestSeam().AscomTelescope = std::make_unique<TAscomTelescope>(kDriverId, false);
         Clear();
     }
 

@@ -189,11 +189,11 @@ TEST_F(BridgeTest, AcceptShowsTheKeyAddressAndPort) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(WideToUtf8(k.text));
-        f().Bridge.FIsClientConnected = false;
+        f().Bridge.TestSeam().FIsClientConnected = false;
         platform.beeps.clear();
         sockets.Accept(f().*k.port, k.address);
         EXPECT_EQ((f().*k.line).Text(), k.text);
-        EXPECT_TRUE(f().Bridge.FIsClientConnected);
+        EXPECT_TRUE(f().Bridge.IsStellariumConnected());
         EXPECT_EQ(platform.beeps, std::vector<unsigned>{0});
     }
 }
@@ -202,7 +202,7 @@ TEST_F(BridgeTest, AnyClientLeavingSetsAllThreeWaitingTextsAndClearsTheFlag) {
     auto slew = Client(f().ServerSocketSlew);
     auto cancel = Client(f().ServerSocketCancel);
     sockets.Disconnect(*cancel);
-    EXPECT_FALSE(f().Bridge.FIsClientConnected);
+    EXPECT_FALSE(f().Bridge.IsStellariumConnected());
     EXPECT_EQ(f().esbarServerSlew.Text(), L"Socket: waiting for slew connection...");
     EXPECT_EQ(f().esbarServerSync.Text(), L"Socket: waiting for synch connection...");
     EXPECT_EQ(f().esbarServerCancel.Text(), L"Socket: waiting for cancel connection...");
@@ -223,7 +223,7 @@ TEST_F(BridgeTest, AResetRestartsThePortWhileOtherErrorsAreRaised) {
     EXPECT_TRUE(f().ServerSocketSlew.Active());
     EXPECT_FALSE(second->Connected());
     EXPECT_EQ(f().esbarServerSync.Text(), L"Socket: waiting for synch connection...");
-    EXPECT_FALSE(f().Bridge.FIsClientConnected);
+    EXPECT_FALSE(f().Bridge.IsStellariumConnected());
     EXPECT_EQ(platform.beeps, std::vector<unsigned>{16});
 
     auto sync = Client(f().ServerSocketSync);
@@ -235,7 +235,7 @@ TEST_F(BridgeTest, AResetRestartsThePortWhileOtherErrorsAreRaised) {
     }
     EXPECT_EQ(platform.beeps, std::vector<unsigned>{16});
     EXPECT_TRUE(sync->Connected());
-    EXPECT_TRUE(f().Bridge.FIsClientConnected);
+    EXPECT_TRUE(f().Bridge.IsStellariumConnected());
 }
 
 TEST_F(BridgeTest, DeactivatingAPortDropsItsClientsWithoutADisconnect) {
@@ -248,7 +248,7 @@ TEST_F(BridgeTest, DeactivatingAPortDropsItsClientsWithoutADisconnect) {
     EXPECT_FALSE(f().ServerSocketSync.Active());
     EXPECT_EQ(f().esbarServerSync.Text(), L"Sync control disabled (NOT listening for sync) ");
     EXPECT_EQ(f().esbarServerSlew.Text(), slewLine);
-    EXPECT_FALSE(f().Bridge.FIsClientConnected);
+    EXPECT_FALSE(f().Bridge.IsStellariumConnected());
 }
 
 TEST_F(BridgeTest, ActivateAllPortsOpensOnlyUsedPortsAndClosesNone) {

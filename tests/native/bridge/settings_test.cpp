@@ -25,7 +25,7 @@ TEST_F(BridgeTest, PrimaryUseBoxOpensAndClosesItsPort) {
         EXPECT_FALSE(client->Connected());
         EXPECT_EQ(box.Caption(), L"Don't Use");
         EXPECT_EQ(c.esbarServer.Text(), kDisabled[i]);
-        EXPECT_FALSE(f().Bridge.FIsClientConnected);
+        EXPECT_FALSE(f().Bridge.IsStellariumConnected());
         EXPECT_TRUE(f().labUpdateStellariumNeeded.Visible());
 
         box.SetChecked(true);

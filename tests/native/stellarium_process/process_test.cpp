@@ -128,13 +128,13 @@ TEST_F(MainProcessTest, GiveStellariumFocusRaisesMaximisesThenRestoresTheVersion
     Globals.uStellariumVersion = L"0.15.1";
     api.windows = {{5, L"Stellarium 0.15.0"}, {9, L"Stellarium 0.15.1"}};
     form->Process.GiveStellariumFocus();
-    EXPECT_EQ(form->Process.H, 9u);
+    EXPECT_EQ(form->Process.TestSeam().H, 9u);
     EXPECT_EQ(api.calls, (Calls{L"find <Stellarium 0.15.1>", L"top 9", L"show 9 3", L"show 9 1"}));
 
     api.calls.clear();
     Globals.uStellariumVersion = L"Unknown";
     form->Process.GiveStellariumFocus();
-    EXPECT_EQ(form->Process.H, 0u);
+    EXPECT_EQ(form->Process.TestSeam().H, 0u);
     EXPECT_EQ(api.calls, Calls{L"find <Stellarium Unknown>"});
 }
 

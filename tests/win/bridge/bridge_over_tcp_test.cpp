@@ -39,7 +39,7 @@ protected:
         f.cmbSlewPrimaryKey.SetText(L"1");
         f.Bridge.ActivateAllPorts();
 
-        f.Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(kDriverId, false);
+        f.Bridge.TestSeam().AscomTelescope = std::make_unique<TAscomTelescope>(kDriverId, false);
         f.edtMountID.SetText(kDriverId);
         f.cbConnect.SetChecked(true);
         ASSERT_TRUE(mount.Bool(L"Connected"));
@@ -65,7 +65,7 @@ protected:
 TEST_F(BridgeOverTcp, AGotoSlewsTheMountAndThePositionComesBack) {
     TformMain& f = *form;
     Client c(slewPort);
-    ASSERT_TRUE(PumpUntil([&] { return f.Bridge.FIsClientConnected; }));
+    ASSERT_TRUE(PumpUntil([&] { return f.Bridge.IsStellariumConnected(); }));
     EXPECT_EQ(f.esbarServerSlew.Text(), L"Ctrl 1: Slew:   connected to localhost  Port: " + std::to_wstring(slewPort));
 
     c.Send(Goto(0x80000000u, 0x20000000));
@@ -98,7 +98,7 @@ TEST_F(BridgeOverTcp, AResetRestartsThePortAndTheNextClientIsServed) {
     EXPECT_LE(other.Receive(), 0);  // dropped with the listener
 
     Client next(slewPort);
-    ASSERT_TRUE(PumpUntil([&] { return f.Bridge.FIsClientConnected; }));
+    ASSERT_TRUE(PumpUntil([&] { return f.Bridge.IsStellariumConnected(); }));
     f.Timer1.Tick();
     EXPECT_EQ(next.ReceiveBytes(24).size(), 24u);
 }

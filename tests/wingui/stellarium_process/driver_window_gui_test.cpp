@@ -28,6 +28,21 @@ void RegisterTestClass() {
     registered = RegisterClassW(&wc) != 0;
 }
 
+// The window as a whole, of which the process part's focus asks nothing.
+struct UnusedShell final : TMainShell {
+    void ShowUpdateBanner() override {}
+    void PositionMinimizedForm() override {}
+    void ForceExit() override {}
+    void WriteCorvaneSettingsToINI() override {}
+    void WriteCorvaneOptionsToINI() override {}
+    void Initialize() override {}
+    void ListenOnUsedPorts() override {}
+    void InvalidateWindow() override {}
+    bool ShowCompleted() override { return false; }
+    TColor WindowColor() override { return clBlack; }
+    void SetWindowWidth(int) override {}
+};
+
 void Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -110,17 +125,18 @@ TEST_F(DriverWindowGuiTest, GiveStellariumFocusRestoresTheWindowOfTheReadVersion
     // The process part alone, over controls of a window that is never shown.
     tk::Form window(L"formMain");
     TMainControls controls(window);
-    TProcessPanel process(controls);
+    UnusedShell shell;
+    TProcessPanel process(controls, shell);
     process.GiveStellariumFocus();
     Pump();
-    EXPECT_EQ(process.H, Handle(stellarium.h));
+    EXPECT_EQ(process.TestSeam().H, Handle(stellarium.h));
     EXPECT_FALSE(IsIconic(stellarium.h));
     EXPECT_FALSE(IsZoomed(stellarium.h));
     EXPECT_TRUE(IsWindowVisible(stellarium.h));
 
     Globals.uStellariumVersion = L"Unknown";
     process.GiveStellariumFocus();
-    EXPECT_EQ(process.H, 0u);
+    EXPECT_EQ(process.TestSeam().H, 0u);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(FirstShowTest, WithoutStellariumsFolderOrConfigIniOneMessageEndsTheProgra
         EXPECT_EQ(messages.shown[0].caption, L"Config.ini path error");
         EXPECT_TRUE(tk::Application::Instance().Terminated());
         EXPECT_EQ(f.Tag(), 0);
-        EXPECT_EQ(f.Bridge.AscomTelescope, nullptr) << "Initialize did not run";
+        EXPECT_EQ(f.Bridge.TestSeam().AscomTelescope, nullptr) << "Initialize did not run";
         if (folderExists) {
             EXPECT_TRUE(fs::is_empty(Folder())) << "no file is written";
         } else {
@@ -106,7 +106,7 @@ TEST_F(FirstShowTest, AFirstStartShowsTheConditionsAndSwitchesStellariumsPluginO
     EXPECT_TRUE(f.Panel2.Visible()) << "the conditions view";
     EXPECT_FALSE(f.Panel1.Visible());
     EXPECT_FALSE(f.mnuOptions.Visible());
-    EXPECT_EQ(f.Bridge.AscomTelescope, nullptr) << "Initialize waits for the acknowledgement";
+    EXPECT_EQ(f.Bridge.TestSeam().AscomTelescope, nullptr) << "Initialize waits for the acknowledgement";
     EXPECT_TRUE(sockets.opened.empty());
     EXPECT_EQ(Globals.uVersionStoredOnINI, L"2016.12.26.351") << "the version counts as shown";
     EXPECT_TRUE(f.rbJNOW.Checked());
@@ -121,7 +121,7 @@ TEST_F(FirstShowTest, SettingsWithTheConditionsAcknowledgedPutTheBridgeToWorkAtO
     TformMain& f = Show();
     EXPECT_TRUE(f.Panel1.Visible());
     EXPECT_FALSE(f.Panel2.Visible());
-    EXPECT_NE(f.Bridge.AscomTelescope, nullptr) << "Initialize ran";
+    EXPECT_NE(f.Bridge.TestSeam().AscomTelescope, nullptr) << "Initialize ran";
     EXPECT_NE(std::find(sockets.opened.begin(), sockets.opened.end(), L"ServerSocketSlew:10041"), sockets.opened.end());
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -166,7 +166,7 @@ TEST_F(FirstShowTest, AStartUpFindingShowsOnlyTheAdviceAndTheBannerIsHiddenAgain
     EXPECT_EQ(messages.shown[0].width, 500);
     EXPECT_NE(messages.shown[0].msg.find(L"Try the 'Diagnostic' menu item"), std::wstring::npos);
     EXPECT_FALSE(f.labUpdateStellariumNeeded.Visible());
-    EXPECT_FALSE(f.gInitialDiagnosticHasBeenRun);
+    EXPECT_FALSE(f.InitialDiagnosticHasBeenRun);
 }
 
 }  // namespace

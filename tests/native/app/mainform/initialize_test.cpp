@@ -56,8 +56,8 @@ TEST_F(InitializeTest, BringsTheWorkingStateWithoutShowingAnything) {
 
     EXPECT_TRUE(f.mnuOptions.Visible());
     EXPECT_TRUE(f.mnuAltKeys.Visible());
-    ASSERT_NE(f.Bridge.AscomTelescope, nullptr);
-    EXPECT_EQ(f.Bridge.AscomTelescope->TelescopeID(), L"Sim.Telescope");
+    ASSERT_NE(f.Bridge.TestSeam().AscomTelescope, nullptr);
+    EXPECT_EQ(f.Bridge.TestSeam().AscomTelescope->TelescopeID(), L"Sim.Telescope");
     EXPECT_EQ(cursors, (std::vector<tk::Application::Cursor>{tk::Application::Cursor::HourGlass,
                                                              tk::Application::Cursor::Default}));
     EXPECT_EQ(f.ServerSocketSlew.Port(), 10000);
@@ -90,11 +90,11 @@ TEST_F(InitializeTest, UnusedCommandsStayClosedAndSayDontUse) {
 TEST_F(InitializeTest, RunningAgainKeepsTheTelescopeAndTakesTheCurrentPorts) {
     TformMain& f = Make();
     f.Initialize();
-    TAscomTelescope* first = f.Bridge.AscomTelescope.get();
+    TAscomTelescope* first = f.Bridge.TestSeam().AscomTelescope.get();
     f.editPortSlew.SetValue(10050);
     cursors.clear();
     f.Initialize();
-    EXPECT_EQ(f.Bridge.AscomTelescope.get(), first);
+    EXPECT_EQ(f.Bridge.TestSeam().AscomTelescope.get(), first);
     EXPECT_TRUE(cursors.empty()) << "no hourglass when the telescope object exists";
     EXPECT_EQ(f.ServerSocketSlew.Port(), 10050);
 }

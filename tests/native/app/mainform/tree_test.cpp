@@ -175,8 +175,8 @@ TEST_F(MainFormTest, CreationSetsTitleSizeVersionAndBanner) {
     EXPECT_TRUE(tk::Application::Instance().onException != nullptr);
     EXPECT_EQ(formMain, &f);
     EXPECT_EQ(f.Menu(), &f.MainMenu1);
-    ASSERT_NE(f.Config.gAltKeyOptions, nullptr);
-    EXPECT_EQ(f.Config.gAltKeyOptions->Count(), 0);
+    ASSERT_NE(f.Config.TestSeam().AltKeyOptions, nullptr);
+    EXPECT_EQ(f.Config.TestSeam().AltKeyOptions->Count(), 0);
     EXPECT_EQ(f.labUpdateStellariumNeeded.Html(),
               L"<b><FONT color=\"#0000\" size=1 >Configuration settings need to be sent to Stellarium, click<br>"
               L"</FONT>&nbsp;<FONT color=\"#FF0000\">\"Update Stellarium Configuration\"<br></FONT><FONT "
@@ -186,14 +186,14 @@ TEST_F(MainFormTest, CreationSetsTitleSizeVersionAndBanner) {
 TEST_F(MainFormTest, MenuBarTakesTheBackgroundColourAtCreationAndOnEveryPaint) {
     Globals.uCurrentBackgroundColour = 0x123456;
     TformMain& f = Make();
-    ASSERT_NE(f.gBrush, nullptr);
-    EXPECT_EQ(f.gBrush->Color, 0x123456);
+    ASSERT_NE(f.Brush, nullptr);
+    EXPECT_EQ(f.Brush->Color, 0x123456);
     EXPECT_EQ(f.MainMenu1.BackgroundColor(), 0x123456);
 
-    const TMenuBrush* brush = f.gBrush.get();
+    const TMenuBrush* brush = f.Brush.get();
     Globals.uCurrentBackgroundColour = 1;
     f.FormPaint();
-    EXPECT_EQ(f.gBrush.get(), brush) << "the brush is created once, then only recoloured";
+    EXPECT_EQ(f.Brush.get(), brush) << "the brush is created once, then only recoloured";
     EXPECT_EQ(f.MainMenu1.BackgroundColor(), 1);
 }
 
@@ -208,12 +208,12 @@ TEST_F(MainFormTest, AFailingCreationStepReachesTheApplicationHandlerAndTheWindo
 
 TEST_F(MainFormTest, DestructionFreesTheTelescopeAndTheMainWindowsObjects) {
     TformMain& f = Make();
-    f.Bridge.AscomTelescope = std::make_unique<TAscomTelescope>(L"", false);
+    f.Bridge.TestSeam().AscomTelescope = std::make_unique<TAscomTelescope>(L"", false);
     // What the destructor runs first; the window itself is still there to be looked at.
     f.FormDestroy();
-    EXPECT_EQ(f.Bridge.AscomTelescope, nullptr);
-    EXPECT_EQ(f.Config.gAltKeyOptions, nullptr);
-    EXPECT_EQ(f.gBrush, nullptr);
+    EXPECT_EQ(f.Bridge.TestSeam().AscomTelescope, nullptr);
+    EXPECT_EQ(f.Config.TestSeam().AltKeyOptions, nullptr);
+    EXPECT_EQ(f.Brush, nullptr);
     form.reset();
     EXPECT_EQ(formMain, nullptr);
 }

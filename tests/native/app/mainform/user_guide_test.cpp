@@ -57,7 +57,7 @@ TEST_F(MainFormTest, TheUserGuideNamesWhatTheWindowShows) {
 
     TformMain& f = Make();
     std::set<std::string> shown;
-    AddControls(f.Window, shown);
+    AddControls(f, shown);
     AddMenu(f.MainMenu1, shown);
     // Messages and diagnostic findings the guide quotes.
     for (const char* quoted : {"Config.ini path error", "Cannot find path", "Cannot find Stellarium file ... config.ini",

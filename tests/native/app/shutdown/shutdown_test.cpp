@@ -39,7 +39,7 @@ TEST_F(ShutdownTest, ParkedMountGetsOnlyTheConfirmationThenEverythingIsTidiedUp)
     EXPECT_FALSE(f().Timer1.Enabled());
     EXPECT_FALSE(f().Timer2.Enabled());
     EXPECT_FALSE(Listening());
-    EXPECT_FALSE(f().Bridge.FIsClientConnected);
+    EXPECT_FALSE(f().Bridge.IsStellariumConnected());
     EXPECT_FALSE(scope().Bool(L"Connected")) << "the mount is disconnected last";
 }
 

@@ -58,7 +58,7 @@ TEST_F(AltKeysFormTest, ListsGetTheDescriptionsInFileOrderAndLoseWhatTheyHad) {
     bool changed = false;
     f.cmbSlewAltKey.onChange = [&] { changed = true; };
 
-    LoadStrWithCommentsRemoved(*f.Config.gAltKeyOptions, CodeFile());
+    LoadStrWithCommentsRemoved(*f.Config.TestSeam().AltKeyOptions, CodeFile());
     f.Config.FillAltKeyLists();
 
     for (tk::ComboBox* list : AltLists(f)) {
@@ -68,7 +68,8 @@ TEST_F(AltKeysFormTest, ListsGetTheDescriptionsInFileOrderAndLoseWhatTheyHad) {
         EXPECT_EQ(list->ItemIndex(), -1);
     }
     EXPECT_FALSE(changed) << "filling from code runs no change handler";
-    EXPECT_EQ(f.Config.gAltKeyOptions->Values(L"pad PLUS"), L"+") << "the writer finds a code by its description";
+    EXPECT_EQ(f.Config.TestSeam().AltKeyOptions->Values(L"pad PLUS"), L"+")
+        << "the writer finds a code by its description";
 }
 
 TEST_F(AltKeysFormTest, FirstShowWritesTheDefaultsFillsTheListsAndSizesTheWindow) {

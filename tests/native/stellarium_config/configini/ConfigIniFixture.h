@@ -85,10 +85,10 @@ protected:
     TformMain& MakeWindow(std::initializer_list<std::wstring> altKeys = {L"Num Enter=Enter", L"Num Plus=+"}) {
         form.reset();  // the old window frees the alternate-key list when it goes
         TformMain& f = Make();
-        for (const auto& pair : altKeys) f.Config.gAltKeyOptions->Add(pair);
+        for (const auto& pair : altKeys) f.Config.TestSeam().AltKeyOptions->Add(pair);
         std::vector<std::wstring> descriptions;
-        for (int i = 0; i < f.Config.gAltKeyOptions->Count(); ++i)
-            descriptions.push_back(f.Config.gAltKeyOptions->Names(i));
+        for (int i = 0; i < f.Config.TestSeam().AltKeyOptions->Count(); ++i)
+            descriptions.push_back(f.Config.TestSeam().AltKeyOptions->Names(i));
         for (tk::ComboBox* c : {&f.cmbSlewAltKey, &f.cmbSyncAltKey, &f.cmbCancelAltKey}) {
             c->SetItems(descriptions);
             c->SetItemIndex(0);

@@ -56,8 +56,8 @@ protected:
         form->cmbSlewPrimaryKey.SetText(L"1");
         form->cmbSlewAltKey.SetItems({L"Num Enter", L"F8 key"});
         form->cmbSlewAltKey.SetItemIndex(1);
-        form->Config.gAltKeyOptions->Add(L"Num Enter=Enter");
-        form->Config.gAltKeyOptions->Add(L"F8 key=F8");
+        form->Config.TestSeam().AltKeyOptions->Add(L"Num Enter=Enter");
+        form->Config.TestSeam().AltKeyOptions->Add(L"F8 key=F8");
         form->mnuUseDefaultSolarHourKeys.SetChecked(true);
     }
     void TearDown() override {
@@ -69,12 +69,12 @@ protected:
     void WriteMatchingTelescopesJson() {
         form->edtHost.SetText(L"localhost");
         form->edtTelescopeLabel.SetText(L"Scope");
-        form->Config.js = std::make_unique<nlohmann::json>(nlohmann::json::object());
-        SetJsonVersionEntry(*form->Config.js, "0.4.1", L"0.15.1");
-        form->Config.CreateJSONSlewSettings();
-        form->Config.CreateJSONSynchSettings();
-        form->Config.CreateJSONCancelSettings();
-        ASSERT_TRUE(WriteTelescopesJson(folder.Path(), *form->Config.js));
+        nlohmann::json js = nlohmann::json::object();
+        SetJsonVersionEntry(js, "0.4.1", L"0.15.1");
+        form->Config.CreateJSONSlewSettings(js);
+        form->Config.CreateJSONSynchSettings(js);
+        form->Config.CreateJSONCancelSettings(js);
+        ASSERT_TRUE(WriteTelescopesJson(folder.Path(), js));
         form->labUpdateStellariumNeeded.SetVisible(false);
     }
     std::wstring Wrapped(const std::wstring& text) const { return Globals.uHTMLfontColour + text + L"</font>"; }

@@ -26,17 +26,16 @@ protected:
         Globals.uStellariumVersion.clear();
         MainFormTest::TearDown();
     }
-    // The telescopes.json steps of the configuration update; false where it stops.
+    // The telescopes.json steps of the configuration update, over a document of its own as the
+    // update has one; false where it stops.
     bool Update(bool clear) {
-        if (clear)
-            form->Config.js = std::make_unique<json>(json::object());
-        else if (!form->Config.ParseExistingJSON(Globals.uPathStellariumConfig))
-            return false;
-        if (!form->Config.CreateJSONVersionID()) return false;
-        form->Config.CreateJSONSlewSettings();
-        form->Config.CreateJSONSynchSettings();
-        form->Config.CreateJSONCancelSettings();
-        return form->Config.WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig);
+        json js = json::object();
+        if (!clear && !form->Config.ParseExistingJSON(Globals.uPathStellariumConfig, js)) return false;
+        if (!form->Config.CreateJSONVersionID(js)) return false;
+        form->Config.CreateJSONSlewSettings(js);
+        form->Config.CreateJSONSynchSettings(js);
+        form->Config.CreateJSONCancelSettings(js);
+        return form->Config.WriteStellariumSettingsToJSON(Globals.uPathStellariumConfig, js);
     }
     json Written() const { return json::parse(dir.PluginFile("telescopes.json")); }
     // Only the slew command in use, on key 8 and port 10001.
@@ -126,9 +125,9 @@ TEST_F(TelescopesUpdate, NoPluginVersionStopsBeforeAnythingIsWritten) {
         if (*models) dir.PutPluginFile("device_models.json", models);
         dir.PutPluginFile("telescopes.json", FixtureBytes("telescopes.json"));
         messages.shown.clear();
-        form->Config.js.reset();
-        EXPECT_FALSE(form->Config.CreateJSONVersionID()) << models;
-        EXPECT_EQ(form->Config.js, nullptr);
+        json js;
+        EXPECT_FALSE(form->Config.CreateJSONVersionID(js)) << models;
+        EXPECT_EQ(js, json());
         ASSERT_EQ(messages.shown.size(), 1u);
         const MsgDlgRequest& m = messages.shown[0];
         EXPECT_EQ(m.msg, Globals.uHTMLfontColour +

@@ -56,7 +56,7 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         // The slew command also answers to its alternate key, Num Enter, which Corvane manages.
         form->mnuAltKeysManagedByStellarium.SetChecked(false);
         form->mnuAltKeysManagedByCorvane.SetChecked(true);
-        form->Config.gAltKeyOptions->Add(L"Num Enter=Enter");
+        form->Config.TestSeam().AltKeyOptions->Add(L"Num Enter=Enter");
         form->cmbSlewAltKey.SetItems({L"Num Enter"});
         form->cmbSlewAltKey.SetItemIndex(0);
         form->cbUseSlewAltKey.SetChecked(true);

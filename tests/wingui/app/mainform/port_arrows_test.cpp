@@ -82,7 +82,7 @@ protected:
 TEST_F(PortArrows, WhileConnectedOneClickOrArrowKeyIsOneStepAndOneMessage) {
     StartWith(e2e::WorkingStateSettings());
     ASSERT_NE(hook_, nullptr);
-    f_->Bridge.FIsClientConnected = true;
+    f_->Bridge.TestSeam().FIsClientConnected = true;
     for (TCommandRow& row : f_->Commands) {
         const std::string name(row.editPort.Name().begin(), row.editPort.Name().end());
         HWND edit = tk::win::WindowHandle(row.editPort);
@@ -116,7 +116,7 @@ TEST_F(PortArrows, WhileConnectedOneClickOrArrowKeyIsOneStepAndOneMessage) {
     }
 
     // With nothing connected the click is taken as a change of the port, without a message.
-    f_->Bridge.FIsClientConnected = false;
+    f_->Bridge.TestSeam().FIsClientConnected = false;
     TCommandRow& row = f_->Commands[0];
     const double before = row.editPort.Value();
     watch_ = MessageWatch{};
