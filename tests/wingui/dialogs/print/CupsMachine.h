@@ -74,6 +74,17 @@ inline bool RemoveQueue() {
     return Shell("lpadmin -x " + Queue()).status == 0;
 }
 
+// A queue of another name on the same cups-pdf back end (its PDF files land in the same folder),
+// and its removal.
+inline bool AddQueue(const std::string& name) {
+    return Shell("lpadmin -p " + name + " -v " + Env("CORVANE_PRINT_QUEUE_URI") + " -E -m " + Env("CORVANE_PRINT_PPD"))
+               .status == 0;
+}
+
+inline bool RemoveQueue(const std::string& name) {
+    return Shell("lpadmin -x " + name).status == 0;
+}
+
 // Every job the queue was ever given, finished or not.
 inline int JobCount() {
     const ShellResult r = Shell("lpstat -W all -o " + Queue());
@@ -92,9 +103,9 @@ inline std::vector<std::string> PdfFiles() {
 
 // The PDF file that is not among `before`, once no job of the queue is left unfinished (cups-pdf
 // writes the file while its job runs); "" when none comes within 60 s.
-inline std::string WaitForNewPdf(const std::vector<std::string>& before) {
+inline std::string WaitForNewPdf(const std::vector<std::string>& before, const std::string& queue = Queue()) {
     for (int i = 0; i < 600; ++i) {
-        if (Shell("lpstat -o " + Queue()).output.empty()) {
+        if (Shell("lpstat -o " + queue).output.empty()) {
             for (const std::string& f : PdfFiles())
                 if (std::find(before.begin(), before.end(), f) == before.end()) return f;
         }
