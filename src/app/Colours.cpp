@@ -1,6 +1,5 @@
 // The main window's colours and text weight: the colour schemes of the Options menu, the
 // custom colours, "Use Bright Bold Text", and the HTML font tag that contrasts with a colour.
-#include <cstdlib>
 #include <cwchar>
 #include <initializer_list>
 #include <vector>
@@ -8,19 +7,10 @@
 #include "app/Main.h"
 #include "common/Datamodule.h"
 #include "common/MainHooks.h"
+#include "toolkit/ColourContrast.h"
 #include "toolkit/Exceptions.h"
 
 namespace {
-
-// Red, green and blue added up: 0 (black) to 765 (white), the brightness the contrast colour
-// goes by.
-int ComponentSum(TColor c) {
-    return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
-}
-
-// Text whose brightness lies closer than this to its background's cannot be read on it (a
-// quarter of the range of brightness); the preset red on black lies 255 apart.
-constexpr int kMinReadableDifference = 192;
 
 // Each command's label, port, key lists and "Use" boxes, slew first.
 void AppendCommandControls(std::vector<tk::Control*>& v, TformMain& f) {
@@ -64,14 +54,16 @@ void FollowStellariumConfigFont(TformMain& f) {
 
 TColor InvertColor(TColor Color) {
     if (Color < 0) throw ERangeError(L"Range check error");
-    return ComponentSum(Color) <= 384 ? clWhite : clBlack;
+    const int sum = (Color & 0xFF) + ((Color >> 8) & 0xFF) + ((Color >> 16) & 0xFF);
+    return sum <= 384 ? clWhite : clBlack;
 }
 
 std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor) {
     // A system colour cannot be named in HTML: such text shows white, as it always has.
     TColor text = pColor < 0 ? clWhite : pColor & 0xFFFFFF;
-    if (pBackgroundColor >= 0 && std::abs(ComponentSum(text) - ComponentSum(pBackgroundColor)) < kMinReadableDifference)
-        text = InvertColor(pBackgroundColor);
+    // Text that does not stand out from the background (yellow on white, blue on black) would be
+    // all but invisible: the background's contrast colour shows instead.
+    if (pBackgroundColor >= 0 && !tk::ReadableOn(text, pBackgroundColor)) text = InvertColor(pBackgroundColor);
     if (text == clBlack) return L"<font color=black>";
     if (text == clRed) return L"<font color=red>";
     if (text == clWhite) return L"<font color=white>";

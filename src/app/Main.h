@@ -145,8 +145,9 @@ TColor InvertColor(TColor Color);
 // Seconds of the poll dialog as a timer interval, to the nearest millisecond.
 int PollIntervalMilliseconds(long double seconds);
 // The opening font tag of the messages for a text colour shown on the given background: black,
-// red and white by name, any other colour as "#RRGGBB"; a colour too close to the background to
-// be read gives way to the background's contrast colour (InvertColor).
+// red and white by name, any other colour as "#RRGGBB"; a colour with less contrast to the
+// background than readable text needs (tk::ReadableOn) gives way to the background's contrast
+// colour (InvertColor).
 std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor);
 
 // ---- settings file names (app/SettingsFile.cpp) ----

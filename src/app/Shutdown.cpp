@@ -106,7 +106,8 @@ void TformMain::menuManualClick() {
     }
     // 32 or less: the shell found no program to show the guide (or could not start it).
     if (GetProcessApi().ShellOpen(guide, L"", L"", swShowNormal) > 32) return;
-    MsgInformation(L"The user manual could not be opened. Is a program for PDF files installed?<br><br>"
+    // It waits for OK: the user needs the time to note the path.
+    MsgInformationNoTimer(L"The user manual could not be opened. Is a program for PDF files installed?<br><br>"
                    L"You can open the manual yourself; it is:<br><b>" +
                        tk::HtmlText(guide) + L"</b>",
                    L"Manual Error", 600);

@@ -1,26 +1,16 @@
 #include "dialogs/MsgPrint.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
+#include "toolkit/ColourContrast.h"
+#include "toolkit/Exceptions.h"
 #include "toolkit/Platform.h"
 
 namespace dialogs {
 namespace {
 
 TMessagePrinter gPrinter;
-
-// A channel's share of the light it gives, as sRGB defines it.
-double Linear(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double RelativeLuminance(TColor color) {
-    const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
-}
 
 int MmToPixels(int mm, int dpi) {
     return static_cast<int>((static_cast<long long>(mm) * dpi * 10 + 127) / 254);
@@ -53,9 +43,7 @@ std::vector<PrintedPage> PaginateLines(const std::vector<tk::HtmlLine>& lines, i
 }  // namespace
 
 TColor PrintColor(TColor color) {
-    if (color < 0) return clBlack;
-    const double contrastToWhite = 1.05 / (RelativeLuminance(color) + 0.05);
-    return contrastToWhite < 3.0 ? clBlack : color;
+    return color < 0 || !tk::ReadableOn(color, clWhite) ? clBlack : color;
 }
 
 TRect PageBody(const PaperMetrics& p) {
@@ -90,7 +78,17 @@ TMessagePrinter SetMessagePrinter(TMessagePrinter printer) {
 
 void PrintMessage(tk::Form& owner, const tk::HtmlView& message, const std::wstring& documentName) {
     if (!gPrinter) return;
-    const std::wstring why = gPrinter(owner, message, documentName);
+    std::wstring why;
+    // An error raised inside the printing is one more way for it to fail: told as the others are,
+    // so that the message dialog still closes after its Print.
+    try {
+        why = gPrinter(owner, message, documentName);
+    } catch (const std::exception& e) {
+        why = ExceptionMessage(e);
+        if (why.empty()) why = ExceptionClassName(e);
+    } catch (...) {
+        why = L"an unknown error.";
+    }
     if (!why.empty())
         tk::GetPlatform().MessageDlg(L"Printing failed: " + why, tk::MsgDlgType::Error, tk::mbOK, tk::mbOK);
 }

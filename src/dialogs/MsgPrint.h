@@ -61,8 +61,9 @@ using TMessagePrinter =
 // Installs the printer (an empty one: Print prints nothing); returns the previous one.
 TMessagePrinter SetMessagePrinter(TMessagePrinter printer);
 
-// Prints the message with the installed printer. A failure is told at once in the system's error
-// box, "Printing failed: " and why, and then the program goes on.
+// Prints the message with the installed printer. A failure, also an exception raised by the
+// printer, is told at once in the system's error box, "Printing failed: " and why (the
+// exception's message), and then the program goes on.
 void PrintMessage(tk::Form& owner, const tk::HtmlView& message, const std::wstring& documentName);
 
 }  // namespace dialogs

@@ -85,11 +85,25 @@ std::vector<size_t> StellariumIni::KeyLines(const std::wstring& section, const s
     return found;
 }
 
+std::vector<StellariumIni::Entry> StellariumIni::Entries() const {
+    std::vector<Entry> entries;
+    // Above the first header a key stands alone, so a key "section/key" there is that section's.
+    std::wstring prefix;
+    for (const Line& l : lines_) {
+        if (l.kind == Kind::Section)
+            prefix = l.name + L"/";
+        else if (l.kind == Kind::Key && !l.value.empty())
+            entries.push_back({prefix + l.name, &l.value});
+    }
+    return entries;
+}
+
 bool StellariumIni::Read(const std::wstring& section, const std::wstring& key, std::wstring& value) const {
+    const std::wstring name = section + L"/" + key;
     bool found = false;
-    for (size_t i : KeyLines(section, key)) {
-        if (lines_[i].value.empty()) continue;
-        value = lines_[i].value;
+    for (const Entry& e : Entries()) {
+        if (e.name != name) continue;
+        value = *e.value;
         found = true;
     }
     return found;
@@ -101,13 +115,9 @@ bool StellariumIni::Holds(const std::wstring& section, const std::wstring& key) 
 }
 
 bool StellariumIni::HoldsAnyKey(const std::wstring& section) const {
-    bool inSection = false;
-    for (const Line& l : lines_) {
-        if (l.kind == Kind::Section)
-            inSection = l.name == section;
-        else if (inSection && l.kind == Kind::Key && !l.value.empty())
-            return true;
-    }
+    const std::wstring prefix = section + L"/";
+    for (const Entry& e : Entries())
+        if (e.name.compare(0, prefix.size(), prefix) == 0) return true;
     return false;
 }
 

@@ -6,9 +6,11 @@
 // and no further (a crash can leave a tail of zeros); a '\n' or a '\r' ends a line; on each line
 // everything from the first '#' or ';' on is a comment and the rest loses its surrounding blanks;
 // what is left is a section header "[name]" or a key line "key = value", and anything else is
-// ignored, as is a key line whose value is empty. Section and key names match with regard to
-// letter case, a section that appears again goes on with more keys of the same section, and the
-// last line of a key wins.
+// ignored, as is a key line whose value is empty. Every key is known by its section's name, '/'
+// and its own name; a key above the first header by its own name alone, so that the line
+// "plugins_load_at_startup/TelescopeControl = true" there is the switch of
+// [plugins_load_at_startup]. Names match with regard to letter case, a section that appears again
+// goes on with more keys of the same section, and the last line of a key wins.
 //
 // Whatever the program decides from this file (is the plug-in on, which version wrote it, does it
 // hold what the update writes) it decides from what Stellarium will read, and what it writes it
@@ -28,14 +30,16 @@ public:
 
     std::string Bytes() const;
 
-    // The value Stellarium reads for the key; false when it reads none.
+    // The value Stellarium reads for the key (from the section's lines or from a "section/key" line
+    // above the first header); false when it reads none.
     bool Read(const std::wstring& section, const std::wstring& key, std::wstring& value) const;
     bool Holds(const std::wstring& section, const std::wstring& key) const;
     // Stellarium reads at least one key of the section.
     bool HoldsAnyKey(const std::wstring& section) const;
 
     // Every line of the key in the section (also one whose value Stellarium ignores) gets the
-    // value; without such a line, the key is added after the last key of the section's first
+    // value (a "section/key" line above the first header stays: the section's line comes later and
+    // wins); without such a line, the key is added after the last key of the section's first
     // header, or with a new section at the end of the file. false, and nothing changed, when the
     // names or the value cannot stand on one line as given (a line break, '#' or ';', a blank
     // name, '=' in the key), or when Stellarium would read the line as something else (the key
@@ -57,7 +61,15 @@ private:
         std::wstring value;  // of a key line; empty: Stellarium ignores the line
     };
 
+    // A key as Stellarium knows it: "section/key", and the value of its line.
+    struct Entry {
+        std::wstring name;
+        const std::wstring* value;
+    };
+
     static Line ParseLine(std::string text, std::string end);
+    // Every key line Stellarium reads, in file order.
+    std::vector<Entry> Entries() const;
     // Indexes of the lines of the key in every part of the section, in file order.
     std::vector<size_t> KeyLines(const std::wstring& section, const std::wstring& key) const;
     size_t FirstHeader(const std::wstring& section) const;

@@ -106,9 +106,15 @@ std::wstring PrintMessageOnPrinter(tk::Form& owner, const tk::HtmlView& message,
     tk::WaitCursor wait;
     const std::wstring printer = PrinterSetupDialog1.Device();
     HDC dc = PrinterSetupDialog1.CreatePrinterDC();
-    if (!dc) return Quoted(printer) + L" could not be opened.";
-    tk::FaultCleanup release([dc] { DeleteDC(dc); });
-    return PrintOn(dc, printer, message, documentName);
+    std::wstring failure = Quoted(printer) + L" could not be opened.";
+    if (dc) {
+        tk::FaultCleanup release([dc] { DeleteDC(dc); });
+        failure = PrintOn(dc, printer, message, documentName);
+    }
+    // A printer that failed may be gone while the system still lists it (Wine lists a removed CUPS
+    // queue until the program starts again): the next Print starts from the system's default.
+    if (!failure.empty()) PrinterSetupDialog1.Forget();
+    return failure;
 }
 
 }  // namespace

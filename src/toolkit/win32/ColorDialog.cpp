@@ -111,11 +111,22 @@ bool TOpenDialog::RunDialog(HWND owner) {
 namespace tk::win {
 
 TPrinterSetupDialog::~TPrinterSetupDialog() {
-    if (devMode_) GlobalFree(devMode_);
-    if (devNames_) GlobalFree(devNames_);
+    Forget();
+}
+
+void TPrinterSetupDialog::Forget() {
+    if (devMode_) GlobalFree(std::exchange(devMode_, nullptr));
+    if (devNames_) GlobalFree(std::exchange(devNames_, nullptr));
 }
 
 namespace {
+
+bool PrinterOpens(const std::wstring& name) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<wchar_t*>(name.c_str()), &printer, nullptr)) return false;
+    ClosePrinter(printer);
+    return true;
+}
 
 bool AnyPrinterInstalled() {
     DWORD needed = 0, count = 0;
@@ -136,6 +147,9 @@ bool TPrinterSetupDialog::RunDialog(HWND owner) {
         Error = PDERR_NODEFAULTPRN;
         return false;
     }
+    // A printer removed since it was chosen: the dialog opens on the system's default instead.
+    const std::wstring kept = Device();
+    if (!kept.empty() && !PrinterOpens(kept)) Forget();
     PRINTDLGW pd{};
     pd.lStructSize = sizeof(pd);
     pd.hwndOwner = owner;

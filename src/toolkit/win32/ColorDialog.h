@@ -72,7 +72,8 @@ protected:
 namespace tk::win {
 
 // The printer set-up dialog: the printer, its paper and its other settings. What a confirmed run
-// chose is kept, and the next run opens with it. Without any printer the dialog does not show: it
+// chose is kept, and the next run opens with it, unless that printer can no longer be opened: then
+// it opens on the system's default printer. Without any printer the dialog does not show: it
 // answers false with Error PDERR_NODEFAULTPRN.
 class TPrinterSetupDialog : public TCommonDialog {
 public:
@@ -89,6 +90,8 @@ public:
     // A device context of the chosen printer with the chosen settings (nullptr when the printer
     // cannot give one); the caller deletes it.
     HDC CreatePrinterDC() const;
+    // Drops the kept printer and settings: the next run opens on the system's default printer.
+    void Forget();
 
 protected:
     bool RunDialog(HWND owner) override;

@@ -220,7 +220,8 @@ TEST_F(MsgDlg, Answers) {
 }
 
 // Print runs the printer over the open dialog with its message and caption, sets no answer and closes
-// the dialog; a failure is told in the system's error box before it closes.
+// the dialog; a failure, also an error the printing raises, is told in the system's error box before
+// it closes.
 TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
     struct Printed {
         const tk::Form* owner;
@@ -228,13 +229,14 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
         bool ownerVisible;
     };
     std::vector<Printed> printed;
-    std::wstring failure;
+    std::wstring failure, raised;
     bool timeOutMeanwhile = false;
     TfrmJlMsgHTML* dialog = nullptr;
     const support::ScopedMessagePrinter printer{
         [&](tk::Form& owner, const tk::HtmlView& message, const std::wstring& name) {
             printed.push_back({&owner, message.Html(), name, owner.Visible()});
             if (timeOutMeanwhile) static_cast<TfrmJlMsgHTML&>(owner).Timer1.Tick();
+            if (!raised.empty()) throw EInvalidOperation(raised);
             return failure;
         }};
     const auto pressPrint = [&](TfrmJlMsgHTML& f) {
@@ -243,21 +245,24 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
     };
     const struct {
         const char* what;
-        std::wstring failure;
+        std::wstring failure, raised;
         bool timeOut;
         int answer;
         std::vector<std::wstring> errorBoxes;
     } cases[] = {
-        {"printed", L"", false, 0, {}},
-        {"refused", L"the printer \"Office\" refused the job.", false, 0,
+        {"printed", L"", L"", false, 0, {}},
+        {"refused", L"the printer \"Office\" refused the job.", L"", false, 0,
          {L"Printing failed: the printer \"Office\" refused the job."}},
-        {"the time-out fired meanwhile", L"", true, dlBUTTON_OK, {}},
+        {"an error raised inside the printing", L"", L"Printer selected is not valid", false, 0,
+         {L"Printing failed: Printer selected is not valid"}},
+        {"the time-out fired meanwhile", L"", L"", true, dlBUTTON_OK, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         printed.clear();
         layer.platform.dialogs.clear();
         failure = c.failure;
+        raised = c.raised;
         timeOutMeanwhile = c.timeOut;
         EXPECT_EQ(Show(dlBUTTON_OK | dlSHOW_PRINT_ICON, 500, dlBUTTON_OK, pressPrint), c.answer);
         EXPECT_TRUE(layer.runner.closed);

@@ -22,25 +22,38 @@ TEST(InvertColor, WhiteUpToASumOf384ThenBlack) {
     EXPECT_THROW(InvertColor(-1), ERangeError);
 }
 
-// The tag names black, red and white as before and any other colour by its value; a colour too
-// close to the message's background to be read gives way to the background's contrast colour.
+// The tag names black, red and white as before and any other colour by its value; a colour with
+// less than 3:1 contrast of luminance to the message's background gives way to the background's
+// contrast colour.
 TEST(SetHTMLFontColourStr, ReadableOnTheMessagesBackground) {
     struct Case {
         TColor font, background;
         std::wstring tag;
     };
     const std::vector<Case> cases = {
+        // The presets: black text on the start-up white, red on black, the default white on 1.
         {clBlack, clWhite, L"<font color=black>"},
         {clRed, clBlack, L"<font color=red>"},
         {clWhite, 1, L"<font color=white>"},
         {clBlue, clWhite, L"<font color=#0000FF>"},      // the value as #RRGGBB
         {0x00FF00, clBlack, L"<font color=#00FF00>"},
         {0x123456, clWhite, L"<font color=#563412>"},
-        {clWhite, clWhite, L"<font color=black>"},       // too close: the contrast of the background
+        {0x008000, clWhite, L"<font color=#008000>"},    // green on white: 5.1 to 1
+        {0x0080FF, clBlack, L"<font color=#FF8000>"},    // orange on black: 8.3 to 1
+        {clGray, clWhite, L"<font color=#808080>"},      // 3.9 to 1
+        {clWhite, clWhite, L"<font color=black>"},       // unreadable: the contrast of the background
         {0xF0F0F0, clWhite, L"<font color=black>"},
+        {0x00FFFF, clWhite, L"<font color=black>"},      // yellow on white: 1.1 to 1
+        {0x00FF00, clWhite, L"<font color=black>"},      // lime
+        {clAqua, clWhite, L"<font color=black>"},
+        {0xC0C0C0, clWhite, L"<font color=black>"},      // silver
+        {0xD3D3D3, clWhite, L"<font color=black>"},      // light grey
+        {clBlue, clBlack, L"<font color=white>"},        // 2.4 to 1
+        {clNavy, clBlack, L"<font color=white>"},
+        {clBlue, 1, L"<font color=white>"},              // on the default background
         {clBlack, clBlack, L"<font color=white>"},
         {0x202020, 1, L"<font color=white>"},
-        {clRed, clBlue, L"<font color=white>"},          // as bright as each other
+        {clRed, clBlue, L"<font color=white>"},          // 2.1 to 1
         {clWindowText, 1, L"<font color=white>"},        // a system colour shows white, as ever
         {clWindowText, clWhite, L"<font color=black>"},
         {clBlue, clBtnFace, L"<font color=#0000FF>"},    // a system background is not compared
@@ -57,9 +70,11 @@ TEST_F(MainFormTest, MessagesOfACustomSchemeAreReadable) {
     Globals.uCustomFontColour = clBlue;
     f.mnuUseCustomColoursClick();
     EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=#0000FF>");
-    Globals.uCustomFontColour = 0xF8F8F8;
-    f.mnuUseCustomColoursClick();
-    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=black>");
+    for (TColor light : {0xF8F8F8, 0x00FFFF}) {
+        Globals.uCustomFontColour = light;
+        f.mnuUseCustomColoursClick();
+        EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=black>") << std::hex << light;
+    }
 }
 
 // Counts the repaints asked of the whole menu (not of single items).
@@ -157,7 +172,8 @@ TEST_F(MainFormTest, SetColorsReachesEveryListedControlAndThoseThatFollowTheWind
 
 TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed) {
     TformMain& f = Make();
-    TColor answer = clBlue;
+    constexpr TColor kYellow = 0x00FFFF;
+    TColor answer = kYellow;
     bool confirm = true;
     int runs = 0;
     MainWindowHooks().executeColorDialog = [&](TColor& chosen) {
@@ -172,12 +188,12 @@ TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed)
 
     // A font choice while the default scheme is checked.
     f.mnuSetCustomFontColorClick();
-    EXPECT_EQ(Globals.uCustomFontColour, clBlue);
-    EXPECT_EQ(Globals.uCurrentFontColour, clBlue);
+    EXPECT_EQ(Globals.uCustomFontColour, kYellow);
+    EXPECT_EQ(Globals.uCurrentFontColour, kYellow);
     EXPECT_EQ(Globals.uCurrentBackgroundColour, 1) << "the menu keeps the default background";
     EXPECT_EQ(f.Color(), 0x22) << "the window shows the custom background";
-    EXPECT_EQ(f.Font().color, clBlue);
-    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=#0000FF>") << "on the default background the messages show it";
+    EXPECT_EQ(f.Font().color, kYellow);
+    EXPECT_EQ(Globals.uHTMLfontColour, L"<font color=#FFFF00>") << "on the default background the messages show it";
     EXPECT_TRUE(f.mnuUseDefaultColours.Checked());
     EXPECT_FALSE(f.mnuUseCustomColours.Checked());
 
@@ -187,21 +203,21 @@ TEST_F(MainFormTest, ColourPickersChangeOnlyTheirOwnColoursAndOnlyWhenConfirmed)
     EXPECT_EQ(Globals.uCustomBackgroundColour, 0x445566);
     EXPECT_EQ(Globals.uCurrentBackgroundColour, 0x445566);
     EXPECT_EQ(f.grpStartStellarium.Font().color, 0x445566);
-    EXPECT_EQ(f.Font().color, clBlue);
+    EXPECT_EQ(f.Font().color, kYellow);
 
     confirm = false;
     answer = 0x777777;
     f.mnuSetCustomFontColorClick();
     f.mnuSetCustomBackgroundColourClick();
     EXPECT_EQ(runs, 4);
-    EXPECT_EQ(Globals.uCustomFontColour, clBlue);
+    EXPECT_EQ(Globals.uCustomFontColour, kYellow);
     EXPECT_EQ(Globals.uCustomBackgroundColour, 0x445566);
     EXPECT_EQ(f.Color(), 0x445566) << "a cancelled dialog changes nothing";
 
     // A later "Use Custom Colours" applies the stored custom pair to window, menu and messages.
     f.mnuUseCustomColoursClick();
     EXPECT_EQ(Globals.uCurrentBackgroundColour, 0x445566);
-    EXPECT_EQ(Globals.uCurrentFontColour, clBlue);
+    EXPECT_EQ(Globals.uCurrentFontColour, kYellow);
 }
 
 TEST_F(MainFormTest, WithoutAColourDialogThePickersChangeNothing) {

@@ -105,10 +105,12 @@ TEST_F(ShutdownTest, ManualWithoutTheGuideSaysSo) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, L"Manual Error");
     EXPECT_EQ(messages.shown[0].width, 320);
+    EXPECT_TRUE(messages.shown[0].useTimer);
 }
 
 // The shell's answer decides: a program started for the guide says nothing more; a guide the shell
-// cannot open (no program for PDF files, 31) is reported with the place where it is.
+// cannot open (no program for PDF files, 31) is reported with the place where it is, in a message
+// that waits for OK so that the place can be noted.
 TEST_F(ShutdownTest, ManualThatTheShellCannotOpenSaysWhereTheGuideIs) {
     support::TempFolder folder("corvane-manual");
     const std::wstring guide = folder.Path() + L"/corvane_user_guide.pdf";
@@ -126,6 +128,7 @@ TEST_F(ShutdownTest, ManualThatTheShellCannotOpenSaysWhereTheGuideIs) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].caption, L"Manual Error");
         EXPECT_NE(messages.shown[0].msg.find(L"<b>" + guide + L"</b>"), std::wstring::npos) << messages.shown[0].msg;
+        EXPECT_FALSE(messages.shown[0].useTimer);
     }
 }
 

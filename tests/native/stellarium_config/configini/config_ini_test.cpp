@@ -48,6 +48,12 @@ TEST_F(ConfigIniTest, PluginSwitchIsForcedOnOnEveryLineStellariumMightRead) {
              "\n[plugins_load_at_startup]\nTelescopeControl= true\n"},
         {"a second section that turns it on", kStellariumConfig + "\n[plugins_load_at_startup]\nTelescopeControl = true\n",
          ""},
+        {"the switch as a section/key line above the first header, with none in the section",
+         "plugins_load_at_startup/TelescopeControl = true\n" + Replace(kStellariumConfig, kSwitchLine, ""), ""},
+        {"a section/key line above the first header that the section's line turns off: the section's is written",
+         "plugins_load_at_startup/TelescopeControl = true\n" + kStellariumConfig,
+         "plugins_load_at_startup/TelescopeControl = true\n" +
+             Replace(kStellariumConfig, kSwitchLine, "TelescopeControl= true\n")},
         {"a second section that turns it off: every line of the switch is written",
          Replace(kStellariumConfig, kSwitchLine, "TelescopeControl = true\n") +
              "\n[plugins_load_at_startup]\nTelescopeControl = false\n",

@@ -72,6 +72,16 @@ TEST(StellariumIniRead, ValuesAsStellariumReadsThem) {
          L"0.22.2"},
         {"CR LF line ends", "[main]\r\nversion = 0.22.2\r\n", L"main", L"version", L"0.22.2"},
         {"a key above every header belongs to no section", "version = 0.22.2\n[main]\n", L"main", L"version", kNone},
+        // Stellarium knows every key as "section/key", and one above every header by its name alone.
+        {"a section/key line above every header is that section's key",
+         "plugins_load_at_startup/TelescopeControl = true\n[main]\nversion = 0.22.2\n", L"plugins_load_at_startup",
+         L"TelescopeControl", L"true"},
+        {"a section/key line above every header, then the section's own line wins",
+         "plugins_load_at_startup/TelescopeControl = true\n[plugins_load_at_startup]\nTelescopeControl = false\n",
+         L"plugins_load_at_startup", L"TelescopeControl", L"false"},
+        {"a section/key line inside a section is a key of that section",
+         "[main]\nplugins_load_at_startup/TelescopeControl = true\n", L"plugins_load_at_startup", L"TelescopeControl",
+         kNone},
         {"a line without '=' sets nothing", "[main]\nversion\n", L"main", L"version", kNone},
         {"'=' in the value", "[main]\nversion = a = b\n", L"main", L"version", L"a = b"},
         {"UTF-8 beyond ASCII", "[init_location]\nlocation = Z\xC3\xBCrich\n", L"init_location", L"location",
@@ -94,6 +104,7 @@ TEST(StellariumIniRead, ASectionHoldsKeysWhenStellariumReadsOne) {
     EXPECT_TRUE(StellariumIni("[telescopes]\n[astro]\n[telescopes]\n1_ocular_1 = 2\n").HoldsAnyKey(L"telescopes"));
     EXPECT_FALSE(StellariumIni("[telescopes]\n1 =\n# 2 = x\n[astro]\n3 = x\n").HoldsAnyKey(L"telescopes"));
     EXPECT_FALSE(StellariumIni("[Telescopes]\n1 = x\n").HoldsAnyKey(L"telescopes"));
+    EXPECT_TRUE(StellariumIni("telescopes/1 = x\n[astro]\n").HoldsAnyKey(L"telescopes"));
 }
 
 std::string Written(const std::string& before, const std::function<bool(StellariumIni&)>& edit, bool& result) {

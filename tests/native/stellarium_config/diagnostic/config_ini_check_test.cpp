@@ -226,6 +226,13 @@ TEST(ConfigIniCheck, HandChangedFilesAreCheckedAsStellariumReadsThem) {
                                                        "actionMove_Telescope_To_Selection_1 = Ctrl+1 Enter\n",
          nullptr},
         {"a comment after the switch", kAstro + Plugins("TelescopeControl = true # on") + kSlewShortcut, nullptr},
+        {"the switch as a section/key line above the first header",
+         "plugins_load_at_startup/TelescopeControl = true\n" + kAstro + Plugins("Oculars = true") + kSlewShortcut,
+         nullptr},
+        {"a section/key line above the first header that the section turns off",
+         "plugins_load_at_startup/TelescopeControl = true\n" + kAstro + Plugins("TelescopeControl = false") +
+             kSlewShortcut,
+         &sCHECK_TELESCOPECONTROL_OFF},
         {"a legacy key in a second telescopes section",
          "[telescopes]\n\n" + kWritten + "\n[telescopes]\n1 = Meade:TCP:J2000:localhost:10001:500000\n",
          &sCHECK_LEGACY_TELESCOPES},

@@ -69,14 +69,15 @@ inline std::string Queue() {
     return Env("CORVANE_PRINT_QUEUE");
 }
 
-inline bool AddQueue() {
-    return Shell("lpadmin -p " + Queue() + " -v " + Env("CORVANE_PRINT_QUEUE_URI") + " -E -m " +
+// A queue (by default the tests' own) on the file device, and its removal.
+inline bool AddQueue(const std::string& name = Queue()) {
+    return Shell("lpadmin -p " + name + " -v " + Env("CORVANE_PRINT_QUEUE_URI") + " -E -m " +
                  Env("CORVANE_PRINT_MODEL") + " -o PageSize=A4")
                .status == 0;
 }
 
-inline bool RemoveQueue() {
-    return Shell("lpadmin -x " + Queue()).status == 0;
+inline bool RemoveQueue(const std::string& name = Queue()) {
+    return Shell("lpadmin -x " + name).status == 0;
 }
 
 // A job as the scheduler tells it: its state ("completed", "processing", "aborted", ...), its name

@@ -317,6 +317,107 @@ TEST_F(CupsPrint, ARemovedQueueIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(AddQueue());
 }
 
+std::wstring Wide(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
+
+// A second printer for the time of a test: a CUPS queue and Wine's printer on it, the system's
+// default while the test wants. Wine reads CUPS's queues only when a program starts, so the test
+// adds Wine's printer itself, as the first queue's twin; it goes with the object.
+class SecondPrinter {
+public:
+    explicit SecondPrinter(const std::string& name) : name_(Wide(name)), queue_(name) {
+        if (!AddQueue(queue_)) return;
+        const std::wstring first = Wide(Queue());
+        HANDLE h = nullptr;
+        if (!OpenPrinterW(const_cast<wchar_t*>(first.c_str()), &h, nullptr)) return;
+        DWORD needed = 0;
+        GetPrinterW(h, 2, nullptr, 0, &needed);
+        std::vector<BYTE> buffer(needed);
+        const bool read = needed && GetPrinterW(h, 2, buffer.data(), needed, &needed);
+        ClosePrinter(h);
+        if (!read) return;
+        PRINTER_INFO_2W info = *reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+        std::wstring port = L"CUPS:" + name_;
+        info.pPrinterName = name_.data();
+        info.pPortName = port.data();
+        info.pShareName = nullptr;
+        info.pDevMode = nullptr;
+        info.pSecurityDescriptor = nullptr;
+        info.Status = 0;
+        info.cJobs = 0;
+        if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info))) {
+            ClosePrinter(added);
+            made_ = true;
+        }
+    }
+    ~SecondPrinter() {
+        SetDefaultPrinterW(Wide(Queue()).c_str());
+        HANDLE h = nullptr;
+        if (OpenPrinterW(name_.data(), &h, nullptr)) {
+            DeletePrinter(h);
+            ClosePrinter(h);
+        }
+        RemoveQueue(queue_);
+    }
+    SecondPrinter(const SecondPrinter&) = delete;
+    SecondPrinter& operator=(const SecondPrinter&) = delete;
+
+    bool Made() const { return made_; }
+
+private:
+    std::wstring name_;
+    std::string queue_;
+    bool made_ = false;
+};
+
+// Chooses the printer in the open set-up dialog as a user does in its drop-down; false when no
+// drop-down lists it.
+bool ChoosePrinter(HWND setup, const std::wstring& name) {
+    for (HWND combo = FindWindowExW(setup, nullptr, L"ComboBox", nullptr); combo;
+         combo = FindWindowExW(setup, combo, L"ComboBox", nullptr)) {
+        const LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(name.c_str()));
+        if (at == CB_ERR) continue;
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SendMessageW(setup, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+        return true;
+    }
+    return false;
+}
+
+// The printer chosen at the first Print goes (its queue is removed; Wine still lists it until the
+// program starts again): Print reports the failure, and the next Print opens on the system's
+// default printer and prints there, instead of failing on the kept printer for the rest of the run.
+TEST_F(CupsPrint, APrinterRemovedAfterAPrintGivesWayToTheDefaultPrinter) {
+    const std::string other = "CorvaneOther";
+    SecondPrinter second(other);
+    ASSERT_TRUE(second.Made());
+    int lastJob = LastJobId();
+    bool chosen = false;
+    PrintRun run = PressPrint(L"<font color=black>On the printer that goes</font>", L"First", IDOK,
+                              [&] { chosen = ChoosePrinter(OwnedByMessage(true), Wide(other)); });
+    ASSERT_TRUE(chosen) << "the set-up dialog does not list the second printer";
+    EXPECT_TRUE(run.errorBoxes.empty()) << Boxes(run);
+    const Printed first = WaitForPrint(lastJob);
+    ASSERT_TRUE(first.failure.empty()) << "the first print did not come out: " << first.failure;
+
+    ASSERT_TRUE(RemoveQueue(other));
+    run = PressPrint(L"<font color=black>On the printer that is gone</font>", L"Gone", IDOK);
+    EXPECT_EQ(run.errorBoxes,
+              std::vector<std::wstring>{L"Printing failed: the printer \"" + Wide(other) + L"\" refused the job."});
+
+    lastJob = LastJobId();
+    run = PressPrint(L"<font color=black>On the default printer</font>", L"Default", IDOK, nullptr, "print_default");
+    EXPECT_NE(run.setup, nullptr);
+    EXPECT_TRUE(run.errorBoxes.empty()) << "Print still fails on the printer that is gone: " << Boxes(run);
+    const Printed printed = WaitForPrint(lastJob);
+    ASSERT_TRUE(printed.failure.empty()) << "nothing came out of the default printer: " << printed.failure;
+    EXPECT_EQ(printed.title, "Default");
+    ExpectTheProgramGoesOn();
+}
+
 // A fault inside the set-up dialog's loop, in a window the binding does not guard: as for the other
 // common dialogs, the recovery takes it back to the handler that opened the dialog (Print's click),
 // leaving no dialog behind and every window enabled; the message stays open and still answers, and
