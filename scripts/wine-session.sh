@@ -23,7 +23,9 @@ wine_session_start() {
   bash "$win/wine-prefix-init.sh"
   # A persistent server makes every later Wine start fast; the prefix set-up must be idle first.
   wineserver -w
-  wineserver -p
+  # The server outlives this call; what it says when it ends (a dump of the objects left) goes to
+  # the build's log rather than after the test report.
+  wineserver -p >"$win/wineserver.log" 2>&1
   WINE_SESSION_SERVER=1
   # The first program of a fresh server starts Wine's background services, which would inherit
   # the output of whatever runs next (ctest's pipe) and keep it open: start them here.

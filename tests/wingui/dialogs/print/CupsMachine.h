@@ -124,7 +124,8 @@ struct Printed {
 };
 
 // The first job after `afterJob`, once the scheduler is done with it. A job that ends without
-// output fails at once with the scheduler's reason; none, or one that never ends, after 60 s.
+// output fails at once with the scheduler's reason; no job fails after 10 s, one that never ends
+// after 60 s.
 inline Printed WaitForPrint(int afterJob) {
     Printed printed;
     for (int i = 0; i < 600; ++i) {
@@ -152,10 +153,14 @@ inline Printed WaitForPrint(int afterJob) {
             printed.failure = "job " + std::to_string(job->id) + " " + job->state + ": " + why;
             return printed;
         }
+        // Wine hands the job over before the print call returns: one that has not come in 10 s
+        // never will.
+        if (job == jobs.end() && i == 99) {
+            printed.failure = "no job reached the scheduler within 10 s";
+            return printed;
+        }
         if (i == 599)
-            printed.failure = job == jobs.end() ? "no job reached the scheduler within 60 s"
-                                                : "job " + std::to_string(job->id) + " still " + job->state +
-                                                      " after 60 s";
+            printed.failure = "job " + std::to_string(job->id) + " still " + job->state + " after 60 s";
         Sleep(100);
     }
     return printed;
