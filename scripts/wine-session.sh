@@ -32,11 +32,12 @@ wine_session_start() {
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
-# What a killed session of this build left running: its Wine server (the prefix's alone), its
-# Xvfb (with the lock file a killed Xvfb cannot remove) and the print tests' scheduler.
+# What a killed session of this build left running: its Wine server (the prefix's alone, and its
+# folder), its Xvfb (with the lock file a killed Xvfb cannot remove) and the print tests' scheduler.
 wine_session_end_leftovers() {
   local win="$1" pid display
   if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  wine_session_remove_server_folder
   if [ -f "$win/session-xvfb" ] && read -r pid display <"$win/session-xvfb"; then
     if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "^Xvfb $display "; then
       kill "$pid" 2>/dev/null
@@ -52,8 +53,26 @@ wine_session_end_leftovers() {
   return 0
 }
 
+# A Wine server keeps its socket and lock in a folder of /tmp named after the prefix's device and
+# inode ("server-<dev>-<inode>", in a /tmp/wine-* folder of its own), which outlives it: once the
+# server is gone, the folder goes too.
+wine_session_remove_server_folder() {
+  [ -d "$WINEPREFIX" ] || return 0
+  wineserver -w >/dev/null 2>&1 || true
+  local name folder
+  name=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+  for folder in /tmp/wine-*/"$name" "/tmp/.wine-$(id -u)/$name"; do
+    [ -d "$folder" ] && [ -O "$folder" ] || continue
+    rm -rf "$folder"
+    rmdir "$(dirname "$folder")" 2>/dev/null || true
+  done
+}
+
 wine_session_stop() {
-  if [ "$WINE_SESSION_SERVER" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ "$WINE_SESSION_SERVER" = 1 ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wine_session_remove_server_folder
+  fi
   WINE_SESSION_SERVER=0
   if [ -n "$WINE_SESSION_BUILD" ] && [ -f "$WINE_SESSION_CUPS" ]; then
     bash "$WINE_SESSION_CUPS" --stop "$WINE_SESSION_BUILD" || true
