@@ -71,9 +71,7 @@ inline std::string Queue() {
 
 // A queue (by default the tests' own) on the file device, and its removal.
 inline bool AddQueue(const std::string& name = Queue()) {
-    return Shell("lpadmin -p " + name + " -v " + Env("CORVANE_PRINT_QUEUE_URI") + " -E -m " +
-                 Env("CORVANE_PRINT_MODEL") + " -o PageSize=A4")
-               .status == 0;
+    return Shell("lpadmin -p " + name + " " + Env("CORVANE_PRINT_QUEUE_OPTIONS")).status == 0;
 }
 
 inline bool RemoveQueue(const std::string& name = Queue()) {

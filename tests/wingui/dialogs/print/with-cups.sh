@@ -139,14 +139,15 @@ cat >"$home/jobs.test" <<'EOF'
 EOF
 
 export CORVANE_PRINT_QUEUE="$queue"
-export CORVANE_PRINT_QUEUE_URI="file://$home/out/job.ps"
-export CORVANE_PRINT_MODEL="drv:///sample.drv/generic.ppd"
 export CORVANE_PRINT_OUTPUT="$home/out/job.ps"
+# What makes a queue, after "lpadmin -p <name>": here and in the tests that add one.
+export CORVANE_PRINT_QUEUE_OPTIONS="-v file://$CORVANE_PRINT_OUTPUT -E -m drv:///sample.drv/generic.ppd -o PageSize=A4"
 export CORVANE_PRINT_PDF_DIR="$build/cups/pdf"
 export CORVANE_PRINT_JOBS_QUERY="ipptool -c ipp://$(printf '%s' "$sock" | sed 's#/#%2F#g')/ $home/jobs.test"
 export CORVANE_PRINT_LOG="$home/log/error_log"
 # lpadmin's note that printer drivers are deprecated is of no use here.
-if ! lpadmin -p "$queue" -v "$CORVANE_PRINT_QUEUE_URI" -E -m "$CORVANE_PRINT_MODEL" -o PageSize=A4 2>"$home/log/lpadmin.out"; then
+# shellcheck disable=SC2086 # the options are words of their own
+if ! lpadmin -p "$queue" $CORVANE_PRINT_QUEUE_OPTIONS 2>"$home/log/lpadmin.out"; then
   echo "with-cups.sh: the queue could not be made:" >&2
   grep -v deprecated "$home/log/lpadmin.out" >&2
   exit 1
