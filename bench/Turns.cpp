@@ -8,8 +8,7 @@ using namespace e2e;
 
 namespace {
 
-constexpr int kSlewPort = 10000;
-const std::vector<int> kProgramPorts = {10000, 10002, 10003};
+constexpr int kSlewPort = kProgramPorts.slew;
 
 // The shared helpers find Corvane.exe through CORVANE_BUILD_DIR: pointed at a build while it
 // starts, then back.
@@ -56,7 +55,7 @@ private:
     std::string Start(StellariumClient& client, double& startupMs) {
         seat_.process.reset();
         seat_.owner = this;
-        if (!WaitForFreePorts(kProgramPorts, 120000))
+        if (!WaitForFreePorts(kProgramPorts.All(), 120000))
             return "another program keeps listening on the ports 10000, 10002 or 10003";
         BuildDirScope build(buildDir_);
         seat_.process = std::make_unique<CorvaneProcess>();

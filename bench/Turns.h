@@ -12,6 +12,9 @@
 
 namespace bench {
 
+// Corvane.exe's ports in the benchmark, which runs it in a network of its own where it can.
+constexpr e2e::ProgramPorts kProgramPorts{10000, 10002, 10003};
+
 // What one turn of one program measured.
 struct Block {
     std::string failure;                  // "" when the turn ran

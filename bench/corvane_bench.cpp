@@ -311,7 +311,7 @@ int RunBenchmark(const Options& o) {
     std::printf("\n");
 
     e2e::StellariumFolder stellariumFolder;
-    stellariumFolder.Prepare();
+    stellariumFolder.Prepare(e2e::WorkingStateSettings(kProgramPorts));
     ProgramSeat seat;
     const char* thisBuild = std::getenv("CORVANE_BUILD_DIR");
     std::vector<std::unique_ptr<Participant>> participants;

@@ -23,7 +23,7 @@ export WINEARCH=win32 WINEPREFIX="$build/demo/wineprefix" WINEDEBUG=-all
 export CORVANE_SIM_CHOOSE="${CORVANE_SIM_CHOOSE:-Corvane.SimTelescope}"
 source scripts/xvfb.sh
 if [ -z "${DISPLAY:-}" ]; then
-  start_xvfb
+  start_xvfb "$build"
   echo "No display: running on a private Xvfb ($DISPLAY)."
 fi
 trap stop_xvfb EXIT

@@ -18,7 +18,7 @@ wine_session_start() {
   export LC_ALL=C.UTF-8
   unset LANGUAGE
   wine_session_end_leftovers "$win"
-  start_xvfb
+  start_xvfb "$win"
   echo "$XVFB_PID $DISPLAY" >"$win/session-xvfb"
   bash "$win/wine-prefix-init.sh"
   # A persistent server makes every later Wine start fast; the prefix set-up must be idle first.

@@ -1,22 +1,29 @@
-# Sourced: start_xvfb picks a free display, starts a private Xvfb on it and exports DISPLAY;
-# stop_xvfb ends it. Every Wine program of a run uses this one display.
+# Sourced: start_xvfb <folder> starts a private Xvfb on a display it picks itself and exports
+# DISPLAY; stop_xvfb ends it. Every Wine program of a run uses this one display.
 XVFB_PID=""
 start_xvfb() {
-  local n
-  for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X${n}" ] && break
-        sleep 0.1
-      done
-      export DISPLAY=":$n"
-      return 0
-    fi
+  local folder="$1" file number=""
+  # Xvfb takes the first free display itself (-displayfd) and writes its number once it accepts
+  # connections, so runs that start at the same moment never share one and a display is never
+  # named before its server is up. The number comes through a file in the caller's folder.
+  file="$folder/xvfb-display"
+  mkdir -p "$folder"
+  : >"$file"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$file" </dev/null >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 200); do
+    read -r number <"$file" || true
+    [ -n "$number" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "no free X display" >&2
-  return 1
+  rm -f "$file"
+  if [ -z "$number" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "Xvfb did not start" >&2
+    stop_xvfb
+    return 1
+  fi
+  export DISPLAY=":$number"
 }
 stop_xvfb() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" >/dev/null 2>&1 || true; wait "$XVFB_PID" 2>/dev/null || true; fi

@@ -2,8 +2,12 @@
 # scripts/check-layering.sh over small trees of its own: a tree that keeps the room order passes,
 # and each include against it fails the check with its file, line and include named.
 set -uo pipefail
-check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layering.sh"
-work=$(mktemp -d)
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+check="$root/scripts/check-layering.sh"
+# Under the build, as every test's folder is (the test runner names the build).
+base="${CORVANE_BUILD_DIR:-$root/build/native}/tmp"
+mkdir -p "$base"
+work=$(mktemp -d "$base/layering.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
 

@@ -1,6 +1,6 @@
 #pragma once
 // Real TCP on 127.0.0.1 for the Windows tests: a plain blocking client, as Stellarium's plug-in is
-// one, free ports, and pumping this thread's messages while waiting for socket notifications.
+// one, a free port, and pumping this thread's messages while waiting for socket notifications.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -39,21 +39,6 @@ inline int FreePort() {
     getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
     closesocket(s);
     return ntohs(a.sin_port);
-}
-
-// The first port from `first` on that nothing listens on; 0 when there is none up to `last`.
-inline int FreePortIn(int first, int last) {
-    for (int port = first; port <= last; ++port) {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        a.sin_port = htons(static_cast<u_short>(port));
-        bool isFree = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
-        closesocket(s);
-        if (isFree) return port;
-    }
-    return 0;
 }
 
 class Client {

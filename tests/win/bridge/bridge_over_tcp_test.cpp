@@ -5,6 +5,7 @@
 
 #include "WinTcp.h"
 #include "native/bridge/BridgeFakes.h"
+#include "support/PortClaim.h"
 #include "toolkit/win32/WinSockEngine.h"
 
 namespace bridge_test {
@@ -25,11 +26,11 @@ protected:
             exceptions.push_back(ExceptionMessage(e));
         };
         TformMain& f = *form;
-        // The port edits take 10000 to 10100 only.
-        slewPort = FreePortIn(10000, 10100);
-        syncPort = FreePortIn(slewPort + 1, 10100);
-        cancelPort = FreePortIn(syncPort + 1, 10100);
-        ASSERT_NE(cancelPort, 0) << "no three free ports in 10000..10100";
+        // The port edits take 10000 to 10100 only, and other runs of the tests may use some.
+        ASSERT_TRUE(ports.ClaimAny()) << "no three free ports in 10000..10100";
+        slewPort = ports.Ports().slew;
+        syncPort = ports.Ports().sync;
+        cancelPort = ports.Ports().cancel;
         f.editPortSlew.SetValue(slewPort);
         f.editPortSync.SetValue(syncPort);
         f.editPortCancel.SetValue(cancelPort);
@@ -59,6 +60,7 @@ protected:
     support::ScopedSocketEngine installEngine_{engine};
     std::unique_ptr<TformMain> form;
     std::vector<std::wstring> exceptions;
+    support::ClaimedPorts ports;
     int slewPort = 0, syncPort = 0, cancelPort = 0;
 };
 

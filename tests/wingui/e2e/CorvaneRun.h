@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/PortClaim.h"
+
 namespace e2e {
 
 // ---- clocks and paths ---------------------------------------------------------------------
@@ -334,13 +336,23 @@ inline bool RunMenuCommand(HWND main, MenuCommand id) {
 // The version of the program under test, as its version resource gives it.
 constexpr const wchar_t* kProgramVersion = L"2016.12.26.351";
 
+// ---- the program's ports ------------------------------------------------------------------
+
+using support::ClaimedPorts;
+using support::kDefaultPorts;
+using support::kDefaultPortsWaitMs;
+using support::ProgramPorts;
+
+// For a window built in the test process, whose sockets never touch the network: any ports do.
+constexpr ProgramPorts kOfflinePorts{10000, 10002, 10003};
+
 // Settings that start the program straight into its working state (conditions acknowledged for
-// this version, no start-up diagnostic) on the ports 10000, 10002 and 10003.
-inline const char* WorkingStateSettings() {
+// this version, no start-up diagnostic) on the given ports.
+inline std::string WorkingStateSettings(const ProgramPorts& ports) {
     return "[Stellarium Ports and Keys]\r\n"
-           "PortNumberSlew=10000\r\n"
-           "PortNumberSync=10002\r\n"
-           "PortNumberCancel=10003\r\n"
+           "PortNumberSlew=" + std::to_string(ports.slew) + "\r\n"
+           "PortNumberSync=" + std::to_string(ports.sync) + "\r\n"
+           "PortNumberCancel=" + std::to_string(ports.cancel) + "\r\n"
            "SlewPrimaryKey_Number=8\r\n"
            "SyncPrimaryKey_Number=3\r\n"
            "CancelPrimaryKey_Number=5\r\n"
@@ -366,9 +378,9 @@ inline bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
 inline std::string ReadWholeFile(const std::wstring& path);
 
 // Stellarium's user-data folder as the program looks for it (%APPDATA%\Stellarium), with the
-// demo's config.ini (from CORVANE_SOURCE_DIR) and, unless told otherwise, the settings of
-// WorkingStateSettings(). What the test found is put back afterwards: a folder it made is removed,
-// an existing settings file is restored (or removed when there was none).
+// demo's config.ini (from CORVANE_SOURCE_DIR) and a settings file. What the test found is put back
+// afterwards: a folder it made is removed, an existing settings file is restored (or removed when
+// there was none).
 class StellariumFolder {
 public:
     StellariumFolder() = default;
@@ -381,7 +393,8 @@ public:
     static std::wstring SettingsFile() { return StellariumUserFolder() + L"\\Corvane.INI"; }
 
     // settings: the whole "Corvane.INI" to start with; nullptr for none (a first start).
-    void Prepare(const char* settings = WorkingStateSettings()) {
+    void Prepare(const std::string& settings) { Prepare(settings.c_str()); }
+    void Prepare(const char* settings) {
         const std::wstring folder = StellariumUserFolder();
         if (folder.empty()) return;
         if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -539,31 +552,16 @@ inline bool CallArguments(const SimLogLine& line, const std::string& method, dou
 // ---- Stellarium's side of the telescope protocol -------------------------------------------
 
 inline void StartWinsock() {
-    static bool started = [] {
-        WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    (void)started;
+    support::StartWinsockOnce();
 }
 
-// True when nothing listens on any of these ports (as the program binds them: all interfaces).
+// True when nothing listens on any of these ports (as the program listens: on all interfaces).
 inline bool PortsFree(const std::vector<int>& ports) {
-    StartWinsock();
-    for (int port : ports) {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<u_short>(port));
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        const bool free = s != INVALID_SOCKET && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        if (s != INVALID_SOCKET) closesocket(s);
-        if (!free) return false;
-    }
-    return true;
+    return std::all_of(ports.begin(), ports.end(), support::PortFree);
 }
 
-// The program's ports are the same in every run on this machine: another run of it (or a test
-// that borrowed one of them) must end first, or it would take our client and leave us a bind error.
+// A program of the test that has just been ended may hold its ports for a moment longer; one of
+// another run cannot take them while the test holds their claim.
 inline bool WaitForFreePorts(const std::vector<int>& ports, DWORD timeoutMs) {
     return WaitUntil([&] { return PortsFree(ports); }, timeoutMs, 100);
 }
@@ -617,11 +615,8 @@ public:
         Close();
         SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         if (s == INVALID_SOCKET) return false;
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<u_short>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        const sockaddr_in a = support::Ipv4Address(INADDR_LOOPBACK, port);
+        if (connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
             closesocket(s);
             return false;
         }

@@ -9,8 +9,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
-
 // The items of a combo box of another process.
 std::vector<std::wstring> ComboItems(HWND combo) {
     std::vector<std::wstring> items;
@@ -39,7 +37,8 @@ int CombosHolding(HWND main, const std::vector<std::wstring>& items) {
 class AltKeysEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_.Prepare();
+        ASSERT_TRUE(ports_.ClaimAny()) << "no three free ports for the program";
+        folder_.Prepare(WorkingStateSettings(ports_.Ports()));
         file_ = StellariumUserFolder() + L"\\AlternateKeysCodes.txt";
         // A code file of the prefix's own is put back afterwards.
         hadFile_ = GetFileAttributesW(file_.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -52,13 +51,12 @@ protected:
         if (hadFile_) WriteWholeFile(file_, original_);
     }
     void Start() {
-        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-            << "another program keeps listening on the ports 10000, 10002 or 10003";
         ASSERT_TRUE(program_.Start({}));
         main_ = WaitForMainWindow(program_, 30000);
         ASSERT_NE(main_, nullptr) << "no main window; the program shows " << DescribeTopLevel(program_.Pid());
     }
 
+    ClaimedPorts ports_;
     StellariumFolder folder_;
     CorvaneProcess program_;
     std::wstring file_;
@@ -104,7 +102,6 @@ TEST_F(AltKeysEndToEnd, ALockedFileIsReportedAndLeftAlone) {
         }
     } lock{CreateFileW(file_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     ASSERT_NE(lock.h, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000));
     ASSERT_TRUE(program_.Start({}));
     HWND message = WaitForTopLevel(program_.Pid(), L"Alternate Keys management", 30000);
     ASSERT_NE(message, nullptr) << "no message; the program shows " << DescribeTopLevel(program_.Pid());

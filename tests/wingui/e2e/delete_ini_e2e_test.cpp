@@ -13,7 +13,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
 const wchar_t* const kFiles[] = {L"config.ini", L"Corvane.INI", L"CorvaneOptions.ini"};
 
 bool Exists(const std::wstring& path) {
@@ -53,15 +52,14 @@ private:
 class DeleteIniEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        stellariumFolder_.Prepare();
+        ASSERT_TRUE(ports_.ClaimAny()) << "no three free ports for the program";
+        stellariumFolder_.Prepare(WorkingStateSettings(ports_.Ports()));
         folder_ = StellariumFolder::Path();
         ASSERT_TRUE(Exists(folder_ + L"\\config.ini")) << "no Stellarium config.ini";
         // A folder this test did not make keeps its config.ini afterwards.
         ASSERT_TRUE(CopyFileW((folder_ + L"\\config.ini").c_str(), (folder_ + L"\\config.ini.keep").c_str(), FALSE));
-        // Prepare() wrote Corvane.INI; the legacy options file is there as well.
+        // Corvane.INI is there, and the legacy options file as well.
         ASSERT_TRUE(WriteWholeFile(folder_ + L"\\CorvaneOptions.ini", "[Text Settings]\r\n"));
-        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-            << "another program keeps listening on the ports 10000, 10002 or 10003";
         ASSERT_TRUE(program_.Start({}));
         main_ = WaitForMainWindow(program_, 30000);
         ASSERT_NE(main_, nullptr) << "no main window; the program shows " << DescribeTopLevel(program_.Pid());
@@ -95,6 +93,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(message); }, 5000));
     }
 
+    ClaimedPorts ports_;
     StellariumFolder stellariumFolder_;
     std::wstring folder_;
     CorvaneProcess program_;

@@ -13,7 +13,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
 // Hours of right ascension; the encoding keeps well below this.
 constexpr double kRaTolerance = 1e-6;
 constexpr double kDecTolerance = 1e-5;
@@ -38,8 +37,17 @@ double MedianIntervalMs(const std::vector<Report>& reports) {
 
 class CorvaneEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { stellariumFolder_.Prepare(); }
-    static void TearDownTestSuite() { stellariumFolder_.Remove(); }
+    // The suite's settings give every test's program the same ports, claimed for the suite.
+    static void SetUpTestSuite() {
+        if (ports_.ClaimAny()) stellariumFolder_.Prepare(WorkingStateSettings(ports_.Ports()));
+    }
+    static void TearDownTestSuite() {
+        stellariumFolder_.Remove();
+        ports_.Release();
+    }
+    static int SlewPort() { return ports_.Ports().slew; }
+    static int SyncPort() { return ports_.Ports().sync; }
+    static int CancelPort() { return ports_.Ports().cancel; }
 
     void TearDown() override {
         clients_.clear();
@@ -50,8 +58,8 @@ protected:
     // Starts Corvane.exe with the simulator configured by extra and waits until its slew port
     // listens.
     void StartCorvane(const EnvVars& extra) {
-        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-            << "another program keeps listening on the ports 10000, 10002 or 10003";
+        ASSERT_NE(SlewPort(), 0) << "no three free ports for the program";
+        ASSERT_TRUE(WaitForFreePorts(ports_.Ports().All(), 60000)) << "the last program still holds its ports";
         simLog_ = TempFileName(L"corvane-e2e-sim");
         EnvVars env{{L"CORVANE_SIM_LOG", simLog_}, {L"CORVANE_SIM_CHOOSE", L"Corvane.SimTelescope"}};
         env.insert(env.end(), extra.begin(), extra.end());
@@ -113,6 +121,7 @@ protected:
     }
 
     static StellariumFolder stellariumFolder_;
+    static ClaimedPorts ports_;
     CorvaneProcess program_;
     HWND main_ = nullptr;
     std::wstring simLog_;
@@ -120,14 +129,17 @@ protected:
 };
 
 StellariumFolder CorvaneEndToEnd::stellariumFolder_;
+ClaimedPorts CorvaneEndToEnd::ports_;
 
 TEST_F(CorvaneEndToEnd, GotoSlewsTheMountAndTheReportsFollowItToTheTarget) {
     ASSERT_NO_FATAL_FAILURE(StartCorvane({{L"CORVANE_SIM_SLEW_MS", L"2000"},
                                           {L"CORVANE_SIM_RA", L"2"},
                                           {L"CORVANE_SIM_DEC", L"10"}}));
     ASSERT_NO_FATAL_FAILURE(ConnectMount());
-    StellariumClient& stellarium = Client(kSlewPort);
-    EXPECT_TRUE(WaitUntil([&] { return HasStatusLine(main_, L"Ctrl 8: Slew:   connected to localhost  Port: 10000"); },
+    StellariumClient& stellarium = Client(SlewPort());
+    EXPECT_TRUE(WaitUntil([&] { return HasStatusLine(main_, L"Ctrl 8: Slew:   connected to localhost  Port: " +
+                                                            std::to_wstring(SlewPort()));
+                          },
                           5000))
         << Narrow(StatusLines(main_));
 
@@ -166,8 +178,8 @@ TEST_F(CorvaneEndToEnd, GotoSlewsTheMountAndTheReportsFollowItToTheTarget) {
 TEST_F(CorvaneEndToEnd, GotoOnTheSyncPortSyncsTheMountAfterSwitchingTrackingOn) {
     ASSERT_NO_FATAL_FAILURE(StartCorvane({{L"CORVANE_SIM_RA", L"3"}, {L"CORVANE_SIM_DEC", L"15"}}));
     ASSERT_NO_FATAL_FAILURE(ConnectMount());
-    StellariumClient& reports = Client(kSlewPort);
-    StellariumClient& sync = Client(kSyncPort);
+    StellariumClient& reports = Client(SlewPort());
+    StellariumClient& sync = Client(SyncPort());
     ASSERT_TRUE(WaitForReport(reports, [](const Report& r) { return At(r, 3.0, 15.0); }));
 
     ASSERT_TRUE(sync.SendGoto(12.25, -30.5));
@@ -192,8 +204,8 @@ TEST_F(CorvaneEndToEnd, DataOnTheCancelPortAbortsARunningSlew) {
                                           {L"CORVANE_SIM_RA", L"1"},
                                           {L"CORVANE_SIM_DEC", L"0"}}));
     ASSERT_NO_FATAL_FAILURE(ConnectMount());
-    StellariumClient& stellarium = Client(kSlewPort);
-    StellariumClient& cancel = Client(kCancelPort);
+    StellariumClient& stellarium = Client(SlewPort());
+    StellariumClient& cancel = Client(CancelPort());
 
     ASSERT_TRUE(stellarium.SendGoto(13.0, 45.0));
     double ra = 0, dec = 0;
@@ -226,9 +238,9 @@ TEST_F(CorvaneEndToEnd, GotoWithoutAConnectedMountShowsOneMessageAndDropsWhatArr
     ASSERT_TRUE(WaitUntil([&] { return StatusLineStartingWith(main_, L"Scope:") == L"Scope: NOT connected"; }, 5000));
     const size_t logLines = Log().size();
 
-    StellariumClient& slew = Client(kSlewPort);
-    StellariumClient& sync = Client(kSyncPort);
-    StellariumClient& cancel = Client(kCancelPort);
+    StellariumClient& slew = Client(SlewPort());
+    StellariumClient& sync = Client(SyncPort());
+    StellariumClient& cancel = Client(CancelPort());
     const DWORD pid = program_.Pid();
     const std::wstring title = L"No Telescope connected";
 
@@ -281,7 +293,7 @@ void TypeAndPressOk(HWND dialog, const wchar_t* text) {
 TEST_F(CorvaneEndToEnd, SetPollRateSpacesTheReportsAndIsSavedByTheConfirmedClose) {
     ASSERT_NO_FATAL_FAILURE(StartCorvane({}));
     ASSERT_NO_FATAL_FAILURE(ConnectMount());
-    StellariumClient& stellarium = Client(kSlewPort);
+    StellariumClient& stellarium = Client(SlewPort());
     ASSERT_TRUE(WaitUntil([&] { return stellarium.ReportCount() >= 2; }, 5000)) << "no position reports while idle";
 
     ASSERT_TRUE(RunMenuCommand(main_, SetPollRate1));
@@ -315,5 +327,5 @@ TEST_F(CorvaneEndToEnd, SetPollRateSpacesTheReportsAndIsSavedByTheConfirmedClose
     const std::string settings = ReadWholeFile(StellariumFolder::SettingsFile());
     EXPECT_NE(settings.find("[Poll Timer Setting]\r\nTimer_Interval=1500"), std::string::npos) << settings;
     // The other tests start from the suite's own settings.
-    stellariumFolder_.Prepare();
+    stellariumFolder_.Prepare(WorkingStateSettings(ports_.Ports()));
 }

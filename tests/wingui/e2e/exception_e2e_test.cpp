@@ -13,8 +13,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
-
 std::string Narrow(const std::wstring& s) {
     return std::string(s.begin(), s.end());
 }
@@ -22,30 +20,17 @@ std::string Narrow(const std::wstring& s) {
 // A listener on all interfaces, as the program itself would open the port.
 class TakenPort {
 public:
-    explicit TakenPort(int port) {
-        StartWinsock();
-        socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<u_short>(port));
-        a.sin_addr.s_addr = htonl(INADDR_ANY);
-        listening_ = socket_ != INVALID_SOCKET && bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                     listen(socket_, SOMAXCONN) == 0;
-    }
+    explicit TakenPort(int port) : socket_(support::ListenOn(port, true)) {}
     TakenPort(const TakenPort&) = delete;
     TakenPort& operator=(const TakenPort&) = delete;
-    ~TakenPort() { Release(); }
-
-    bool Listening() const { return listening_; }
-    void Release() {
+    ~TakenPort() {
         if (socket_ != INVALID_SOCKET) closesocket(socket_);
-        socket_ = INVALID_SOCKET;
-        listening_ = false;
     }
 
+    bool Listening() const { return socket_ != INVALID_SOCKET; }
+
 private:
-    SOCKET socket_ = INVALID_SOCKET;
-    bool listening_ = false;
+    SOCKET socket_;
 };
 
 struct DialogSearch {
@@ -153,19 +138,24 @@ protected:
         stellariumFolder_.Remove();
     }
 
+    // Claims the program's ports and writes the settings that give them to it.
+    void Prepare() {
+        ASSERT_TRUE(ports_.ClaimAny()) << "no three free ports for the program";
+        stellariumFolder_.Prepare(WorkingStateSettings(ports_.Ports()));
+    }
+
+    ClaimedPorts ports_;
     StellariumFolder stellariumFolder_;
     CorvaneProcess program_;
     std::wstring logName_;
 };
 
 TEST_F(CorvaneExceptionEndToEnd, ASocketErrorAtStartIsLoggedWithItsStackAndNoKeepsTheProgramRunning) {
-    stellariumFolder_.Prepare();
+    ASSERT_NO_FATAL_FAILURE(Prepare());
     const std::wstring folder = StellariumUserFolder();
     ASSERT_NE(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "no Stellarium user-data folder";
-    ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-        << "another program keeps listening on the ports 10000, 10002 or 10003";
-    TakenPort slewPort(kSlewPort);
-    ASSERT_TRUE(slewPort.Listening()) << "cannot take port " << kSlewPort;
+    TakenPort slewPort(ports_.Ports().slew);
+    ASSERT_TRUE(slewPort.Listening()) << "cannot take port " << ports_.Ports().slew;
 
     SYSTEMTIME before, after;
     GetLocalTime(&before);
@@ -227,10 +217,8 @@ TEST_F(CorvaneExceptionEndToEnd, ASocketErrorAtStartIsLoggedWithItsStackAndNoKee
 }
 
 TEST_F(CorvaneExceptionEndToEnd, AMountThatFailsEveryPositionReadAsksOneQuestionAtATime) {
-    stellariumFolder_.Prepare();
+    ASSERT_NO_FATAL_FAILURE(Prepare());
     const std::wstring folder = StellariumUserFolder();
-    ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-        << "another program keeps listening on the ports 10000, 10002 or 10003";
     const std::wstring simLog = TempFileName(L"corvane-failing-reads");
     struct RemoveSimLog {
         const std::wstring& path;
@@ -248,7 +236,7 @@ TEST_F(CorvaneExceptionEndToEnd, AMountThatFailsEveryPositionReadAsksOneQuestion
 
     // With Stellarium connected, every poll tick reads the position, and every read fails.
     StellariumClient stellarium;
-    ASSERT_TRUE(stellarium.Connect(kSlewPort));
+    ASSERT_TRUE(stellarium.Connect(ports_.Ports().slew));
     const ULONGLONG failingSince = GetTickCount64();
     std::vector<HWND> questions;
     ASSERT_TRUE(WaitUntil([&] { return !(questions = OpenDialogs(program_.Pid(), L"Error")).empty(); }, 10000))

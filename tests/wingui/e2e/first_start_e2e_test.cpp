@@ -13,7 +13,7 @@ namespace {
 using namespace e2e;
 
 // The settings' own defaults: each port ends in its key's digit.
-constexpr int kSlewPort = 10001, kSyncPort = 10003, kCancelPort = 10005;
+constexpr int kSlewPort = kDefaultPorts.slew, kSyncPort = kDefaultPorts.sync, kCancelPort = kDefaultPorts.cancel;
 
 const wchar_t* const kFiles[] = {L"config.ini", L"modules\\TelescopeControl\\telescopes.json",
                                  L"modules\\TelescopeControl\\device_models.json", L"AlternateKeysCodes.txt"};
@@ -36,7 +36,9 @@ protected:
                                    "[plugins_load_at_startup]\nTelescopeControl                    = false\n"));
         ASSERT_TRUE(WriteWholeFile(Path(L"modules\\TelescopeControl\\device_models.json"),
                                    "{\n    \"version\": \"0.4.1\",\n    \"list\": {}\n}\n"));
-        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
+        // Another run of these tests on this machine may be using the defaults: this one waits
+        // for its turn.
+        ASSERT_TRUE(ports_.ClaimDefaults(kDefaultPortsWaitMs))
             << "another program keeps listening on the ports 10001, 10003 or 10005";
     }
     void TearDown() override {
@@ -72,6 +74,7 @@ protected:
         return nullptr;
     }
 
+    ClaimedPorts ports_;
     StellariumFolder stellariumFolder_;
     std::wstring folder_;
     CorvaneProcess program_;

@@ -39,8 +39,9 @@ HWND EditOf(HWND dialog) {
 class CorvaneModalEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        stellariumFolder_.Prepare();
-        ASSERT_EQ(StartToMainWindow(program_, {10000, 10002, 10003}, main_), "");
+        ASSERT_TRUE(ports_.ClaimAny()) << "no three free ports for the program";
+        stellariumFolder_.Prepare(WorkingStateSettings(ports_.Ports()));
+        ASSERT_EQ(StartToMainWindow(program_, ports_.Ports().All(), main_), "");
     }
     void TearDown() override {
         program_.Kill();
@@ -52,6 +53,7 @@ protected:
         return WaitForTopLevel(program_.Pid(), L"Command Line", 10000);
     }
 
+    ClaimedPorts ports_;
     StellariumFolder stellariumFolder_;
     CorvaneProcess program_;
     HWND main_ = nullptr;

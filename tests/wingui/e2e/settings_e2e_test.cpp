@@ -10,11 +10,12 @@ namespace {
 
 using namespace e2e;
 
-// Ports none of the other end-to-end tests use.
-constexpr int kSlewPort = 10061, kSyncPort = 10062, kCancelPort = 10063;
-
 bool Listening(int port) {
     return !PortsFree({port});
+}
+
+std::wstring Text(int port) {
+    return std::to_wstring(port);
 }
 
 class CorvaneSettingsEndToEnd : public ::testing::Test {
@@ -24,17 +25,20 @@ protected:
         stellariumFolder_.Remove();
     }
 
+    ClaimedPorts ports_;
     StellariumFolder stellariumFolder_;
     CorvaneProcess program_;
     std::wstring iniName_ = StellariumFolder::SettingsFile();
 };
 
 TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose) {
+    ASSERT_TRUE(ports_.ClaimAny()) << "no three free ports for the program";
+    const ProgramPorts ports = ports_.Ports();
+    const std::string slew = "PortNumberSlew=" + std::to_string(ports.slew) + "\r\n",
+                      sync = "PortNumberSync=" + std::to_string(ports.sync) + "\r\n",
+                      cancel = "PortNumberCancel=" + std::to_string(ports.cancel) + "\r\n";
     stellariumFolder_.Prepare(
-        "[Stellarium Ports and Keys]\r\n"
-        "PortNumberSlew=10061\r\n"
-        "PortNumberSync=10062\r\n"
-        "PortNumberCancel=10063\r\n"
+        "[Stellarium Ports and Keys]\r\n" + slew + sync + cancel +
         "AddedByHand=1\r\n"
         "[Menu ON-OFF Items]\r\n"
         "DisableInitialDiagnostics_Checked=1\r\n"
@@ -48,17 +52,16 @@ TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose)
         "[Message Dialog Timeout]\r\n"
         "Timer_Interval=3\r\n");
     ASSERT_NE(ReadWholeFile(iniName_).find("Refractor"), std::string::npos) << "cannot seed the settings file";
-    ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-        << "another program keeps listening on the ports 10061, 10062 or 10063";
 
     ASSERT_TRUE(program_.Start({}));
     HWND main = WaitForMainWindow(program_, 30000);
     ASSERT_NE(main, nullptr) << "no main window; the program shows " << DescribeTopLevel(program_.Pid());
-    EXPECT_TRUE(WaitUntil([] { return Listening(kSlewPort) && Listening(kSyncPort) && Listening(kCancelPort); },
+    EXPECT_TRUE(WaitUntil([&] { return Listening(ports.slew) && Listening(ports.sync) && Listening(ports.cancel); },
                           10000))
         << "the stored ports do not listen";
-    for (const wchar_t* text : {L"10061", L"10062", L"10063", L"Refractor", L"127.0.0.1"})
-        EXPECT_NE(FindChildByText(main, text), nullptr) << "no control shows " << std::string(text, text + wcslen(text));
+    for (const std::wstring& text : {Text(ports.slew), Text(ports.sync), Text(ports.cancel), std::wstring(L"Refractor"),
+                                     std::wstring(L"127.0.0.1")})
+        EXPECT_NE(FindChildByText(main, text), nullptr) << "no control shows " << std::string(text.begin(), text.end());
 
     // The close asks for confirmation; the question answers Yes by itself after the stored 3 s.
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -68,10 +71,10 @@ TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose)
     ASSERT_EQ(WaitForSingleObject(program_.Handle(), 20000), WAIT_OBJECT_0) << "the program did not end";
 
     const std::string ini = ReadWholeFile(iniName_);
-    for (const char* line : {"[Stellarium Ports and Keys]\r\nInfo=Value 1 means yes or true, Value 0 means no or false\r\n",
-                             "PortNumberSlew=10061\r\n", "PortNumberSync=10062\r\n", "PortNumberCancel=10063\r\n",
-                             "HostAddress=127.0.0.1\r\n", "TelescopeLabel=Refractor\r\n",
-                             "[Message Dialog Timeout]\r\nTimer_Interval=3\r\n"})
+    for (const std::string& line :
+         {std::string("[Stellarium Ports and Keys]\r\nInfo=Value 1 means yes or true, Value 0 means no or false\r\n"),
+          slew, sync, cancel, std::string("HostAddress=127.0.0.1\r\n"), std::string("TelescopeLabel=Refractor\r\n"),
+          std::string("[Message Dialog Timeout]\r\nTimer_Interval=3\r\n")})
         EXPECT_NE(ini.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << ini;
     EXPECT_EQ(ini.find("AddedByHand"), std::string::npos) << "the file is written whole";
 }

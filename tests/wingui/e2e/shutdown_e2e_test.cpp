@@ -10,8 +10,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kSlewPort = 10000, kSyncPort = 10002, kCancelPort = 10003;
-
 bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -19,9 +17,8 @@ bool Exists(const std::wstring& path) {
 class ShutdownEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        stellariumFolder_.Prepare();
-        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-            << "another program keeps listening on the ports 10000, 10002 or 10003";
+        ASSERT_TRUE(ports_.ClaimAny()) << "no three free ports for the program";
+        stellariumFolder_.Prepare(WorkingStateSettings(ports_.Ports()));
         simLog_ = TempFileName(L"corvane-shutdown-sim");
         ASSERT_TRUE(program_.Start({{L"CORVANE_SIM_LOG", simLog_}, {L"CORVANE_SIM_CHOOSE", L"Corvane.SimTelescope"}}));
         main_ = WaitForMainWindow(program_, 30000);
@@ -43,6 +40,7 @@ protected:
         return text;
     }
 
+    ClaimedPorts ports_;
     StellariumFolder stellariumFolder_;
     CorvaneProcess program_;
     std::wstring simLog_;

@@ -12,17 +12,13 @@ namespace {
 
 using namespace e2e;
 
-// Ports none of the other end-to-end tests use; each ends in its key digit.
-constexpr int kSlewPort = 10074, kSyncPort = 10075, kCancelPort = 10076;
+// The keys of the three commands; each port ends in its key's digit, as the update wants them.
+constexpr int kSlewKey = 4, kSyncKey = 5, kCancelKey = 6;
 
 const wchar_t* const kConfigIni = L"config.ini";
 const wchar_t* const kCorvaneIni = L"Corvane.INI";
 const wchar_t* const kTelescopesJson = L"modules\\TelescopeControl\\telescopes.json";
 const wchar_t* const kDeviceModelsJson = L"modules\\TelescopeControl\\device_models.json";
-
-bool Listening(int port) {
-    return !PortsFree({port});
-}
 
 // config.ini as Stellarium 0.22.2 writes it at its first exit: the plug-in off, no [shortcuts].
 const char* const kStellariumConfig =
@@ -44,7 +40,9 @@ const char* const kStellariumConfig =
 class UpdateEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        stellariumFolder_.Prepare();
+        ASSERT_TRUE(ports_.ClaimEndingIn(kSlewKey, kSyncKey, kCancelKey)) << "no three free ports for the program";
+        const ProgramPorts ports = ports_.Ports();
+        stellariumFolder_.Prepare(WorkingStateSettings(ports));
         folder_ = StellariumFolder::Path();
         ASSERT_FALSE(folder_.empty());
         CreateDirectoryW(folder_.c_str(), nullptr);
@@ -68,12 +66,12 @@ protected:
                                    "UseSlewAltKey_Checked=0\r\n"
                                    "UseSyncAltKey_Checked=0\r\n"
                                    "UseCancelAltKey_Checked=0\r\n"
-                                   "PortNumberSlew=10074\r\n"
-                                   "PortNumberSync=10075\r\n"
-                                   "PortNumberCancel=10076\r\n"
-                                   "SlewPrimaryKey_Number=4\r\n"
-                                   "SyncPrimaryKey_Number=5\r\n"
-                                   "CancelPrimaryKey_Number=6\r\n"
+                                   "PortNumberSlew=" + std::to_string(ports.slew) + "\r\n"
+                                   "PortNumberSync=" + std::to_string(ports.sync) + "\r\n"
+                                   "PortNumberCancel=" + std::to_string(ports.cancel) + "\r\n"
+                                   "SlewPrimaryKey_Number=" + std::to_string(kSlewKey) + "\r\n"
+                                   "SyncPrimaryKey_Number=" + std::to_string(kSyncKey) + "\r\n"
+                                   "CancelPrimaryKey_Number=" + std::to_string(kCancelKey) + "\r\n"
                                    "[Menu ON-OFF Items]\r\n"
                                    "DisableInitialDiagnostics_Checked=1\r\n"
                                    "[Corvane On-Off Settings]\r\n"
@@ -85,8 +83,6 @@ protected:
                                    "HostAddress=localhost\r\n"
                                    "TelescopeLabel=Refractor\r\n"
                                    "MountID=\r\n"));
-        ASSERT_TRUE(WaitForFreePorts({kSlewPort, kSyncPort, kCancelPort}, 60000))
-            << "another program keeps listening on the ports 10074, 10075 or 10076";
         ASSERT_TRUE(program_.Start({}));
         main_ = WaitForMainWindow(program_, 30000);
         ASSERT_NE(main_, nullptr) << "no main window; the program shows " << DescribeTopLevel(program_.Pid());
@@ -115,6 +111,12 @@ protected:
         Press(message, button);
     }
 
+    bool AllListening() const {
+        const ProgramPorts p = ports_.Ports();
+        return !PortsFree({p.slew}) && !PortsFree({p.sync}) && !PortsFree({p.cancel});
+    }
+
+    ClaimedPorts ports_;
     StellariumFolder stellariumFolder_;
     std::wstring folder_;
     CorvaneProcess program_;
@@ -148,9 +150,7 @@ std::string ConfigValue(const std::string& config, const std::string& section, c
 }
 
 TEST_F(UpdateEndToEnd, AnsweredAsAUserItConfiguresStellarium022AndSavesTheSettings) {
-    ASSERT_TRUE(WaitUntil([] { return Listening(kSlewPort) && Listening(kSyncPort) && Listening(kCancelPort); },
-                          10000))
-        << "the stored ports do not listen";
+    ASSERT_TRUE(WaitUntil([&] { return AllListening(); }, 10000)) << "the stored ports do not listen";
     ASSERT_TRUE(Click(FindChildByText(main_, L"Update Stellarium Configuration...")));
 
     Answer(L"Stellarium Version Check", L"&Yes");  // 0.22.2 is not among the tested versions
@@ -176,16 +176,17 @@ TEST_F(UpdateEndToEnd, AnsweredAsAUserItConfiguresStellarium022AndSavesTheSettin
     const std::string json = Read(kTelescopesJson);
     EXPECT_NE(json.find("\"version\": \"0.4.1\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"Guide scope\""), std::string::npos) << "the user's telescope was removed: " << json;
-    for (const char* slot : {"\"4\": {", "\"5\": {", "\"6\": {", "\"tcp_port\": 10074", "\"tcp_port\": 10075",
-                             "\"tcp_port\": 10076", "\"name\": \"Refractor\"", "\"name\": \"Sync\"",
-                             "\"name\": \"Cancel\""})
+    const ProgramPorts ports = ports_.Ports();
+    for (const std::string& slot :
+         {std::string("\"4\": {"), std::string("\"5\": {"), std::string("\"6\": {"),
+          "\"tcp_port\": " + std::to_string(ports.slew), "\"tcp_port\": " + std::to_string(ports.sync),
+          "\"tcp_port\": " + std::to_string(ports.cancel), std::string("\"name\": \"Refractor\""),
+          std::string("\"name\": \"Sync\""), std::string("\"name\": \"Cancel\"")})
         EXPECT_NE(json.find(slot), std::string::npos) << slot << " missing in " << json;
 
     const std::string settings = Read(kCorvaneIni);
-    EXPECT_NE(settings.find("PortNumberSlew=10074"), std::string::npos) << settings;
-    EXPECT_TRUE(WaitUntil([] { return Listening(kSlewPort) && Listening(kSyncPort) && Listening(kCancelPort); },
-                          10000))
-        << "the ports do not listen again after the update";
+    EXPECT_NE(settings.find("PortNumberSlew=" + std::to_string(ports.slew)), std::string::npos) << settings;
+    EXPECT_TRUE(WaitUntil([&] { return AllListening(); }, 10000)) << "the ports do not listen again after the update";
 }
 
 }  // namespace

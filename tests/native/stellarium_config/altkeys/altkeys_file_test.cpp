@@ -1,11 +1,13 @@
 // The alternate-key code file: defaults written only where no file is, comments dropped, every
 // other line kept in its place, an unreadable file reported and left alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -175,12 +177,19 @@ TEST_F(AltKeysFileTest, LineBreaksAndEncodings) {
 // A socket in the file system is a file that exists and cannot be opened, also for the super-user.
 TEST_F(AltKeysFileTest, UnreadableFileIsReportedAndLeftAlone) {
     const std::string path = root_ + "/AlternateKeysCodes.txt";
+    // A socket's address holds about 100 bytes of path, less than the folder's path may be: the
+    // socket is named through a short path to the folder that this process holds open.
+    const int folder = open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const std::string shortPath = "/proc/self/fd/" + std::to_string(folder) + "/AlternateKeysCodes.txt";
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_LT(shortPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, shortPath.c_str(), shortPath.size() + 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    close(folder);
 
     Globals.uHTMLfontColour = L"<Font Color=Black>";
     LoadStrWithCommentsRemoved(list_, file_);

@@ -30,13 +30,19 @@ public:
     }
 };
 
-// The program opens the form's ports at start-up and asks a question when one is taken.
-bool DefaultPortsFree() {
-    return e2e::PortsFree({10000, 10002, 10003});
-}
+// Stellarium's folder with settings that start the program in its working state, on ports
+// claimed for the test: the program opens them at start-up and asks a question when one is taken.
+class WorkingState {
+public:
+    WorkingState() {
+        if (ports_.ClaimAny()) stellarium_.Prepare(e2e::WorkingStateSettings(ports_.Ports()));
+    }
+    bool Ready() const { return ports_.Ports().slew != 0; }
 
-#define SKIP_UNLESS_DEFAULT_PORTS_FREE() \
-    if (!DefaultPortsFree()) GTEST_SKIP() << "another program listens on port 10000, 10002 or 10003"
+private:
+    e2e::ClaimedPorts ports_;
+    StellariumFolder stellarium_;
+};
 
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
@@ -61,9 +67,8 @@ RECT MenuBarBand(HWND h) {
 }
 
 TEST(CorvaneExe, MainWindowHasItsTitleSizeAndMenuBarColours) {
-    SKIP_UNLESS_DEFAULT_PORTS_FREE();
-    StellariumFolder stellarium;
-    stellarium.Prepare();
+    WorkingState stellarium;
+    ASSERT_TRUE(stellarium.Ready()) << "no three free ports for the program";
     Program program;
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMainWindow(30000);
@@ -107,9 +112,8 @@ RECT RectIn(HWND child, HWND window) {
 }
 
 TEST(CorvaneExe, TheMainGroupBoxesLieInsideTheClientArea) {
-    SKIP_UNLESS_DEFAULT_PORTS_FREE();
-    StellariumFolder stellarium;
-    stellarium.Prepare();
+    WorkingState stellarium;
+    ASSERT_TRUE(stellarium.Ready()) << "no three free ports for the program";
     Program program;
     ASSERT_TRUE(program.Start());
     HWND main = program.WaitForMainWindow(30000);
@@ -141,9 +145,9 @@ TEST(CorvaneExe, TheMainGroupBoxesLieInsideTheClientArea) {
 }
 
 // A first start (no settings) has the reduced-window feature off: the title bar shows the system
-// menu with its close box and the minimise box, and the close box ends the program.
+// menu with its close box and the minimise box, and the close box ends the program. (Its ports stay
+// closed until the conditions are acknowledged.)
 TEST(CorvaneExe, FirstStartHasACloseBoxThatClosesTheWindow) {
-    SKIP_UNLESS_DEFAULT_PORTS_FREE();
     StellariumFolder stellarium;
     stellarium.Prepare(nullptr);
     Program program;
@@ -185,9 +189,8 @@ TEST(CorvaneExe, WithoutStellariumsFolderItEndsAfterOneMessageAndCreatesNothing)
 }
 
 TEST(CorvaneExe, SecondStartEndsAtOnceAndRestoresTheFirst) {
-    SKIP_UNLESS_DEFAULT_PORTS_FREE();
-    StellariumFolder stellarium;
-    stellarium.Prepare();
+    WorkingState stellarium;
+    ASSERT_TRUE(stellarium.Ready()) << "no three free ports for the program";
     Program first;
     ASSERT_TRUE(first.Start());
     HWND main = first.WaitForMainWindow(30000);

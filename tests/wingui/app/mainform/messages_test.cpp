@@ -25,7 +25,7 @@ using mainwindowtest::Pump;
 class MessagesOverTheMainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        stellarium_.Prepare();
+        stellarium_.Prepare(e2e::WorkingStateSettings(e2e::kOfflinePorts));
         program_ = std::make_unique<mainwindowtest::InProcessMain>(platform_);
         f_ = program_->Create();
         ASSERT_NE(f_, nullptr);

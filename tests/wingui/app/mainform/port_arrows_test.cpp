@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(PortArrows, WhileConnectedOneClickOrArrowKeyIsOneStepAndOneMessage) {
-    StartWith(e2e::WorkingStateSettings());
+    StartWith(e2e::WorkingStateSettings(e2e::kOfflinePorts));
     ASSERT_NE(hook_, nullptr);
     f_->Bridge.TestSeam().FIsClientConnected = true;
     for (TCommandRow& row : f_->Commands) {

@@ -27,7 +27,7 @@ std::wstring Title(HWND h) {
 TEST(ReducedWindow, TitleBarClicksReduceAndRestoreTheRealWindow) {
     // Without Stellarium's folder the first show would end the program.
     e2e::StellariumFolder stellarium;
-    stellarium.Prepare();
+    stellarium.Prepare(e2e::WorkingStateSettings(e2e::kOfflinePorts));
     mainwindowtest::TestPlatform platform;
     mainwindowtest::InProcessMain program(platform);
     TformMain* f = program.Create();

@@ -22,7 +22,7 @@ using mainwindowtest::TestPlatform;
 
 TEST(Startup, MainWindowGetsItsMenuBarAndTheWorkingState) {
     e2e::StellariumFolder stellarium;
-    stellarium.Prepare();
+    stellarium.Prepare(e2e::WorkingStateSettings(e2e::kOfflinePorts));
     TestPlatform platform;
     InProcessMain program(platform);
     EXPECT_EQ(tk::Application::Instance().Title(), L"Corvane");
@@ -89,7 +89,7 @@ public:
 // first start).
 TEST(Startup, AFaultEarlyInTheFirstShowLeavesTheCloseBox) {
     e2e::StellariumFolder stellarium;
-    stellarium.Prepare();
+    stellarium.Prepare(e2e::WorkingStateSettings(e2e::kOfflinePorts));
     StartExceptionTracking();
     FaultingFolderPlatform platform;
     InProcessMain program(platform);
