@@ -85,6 +85,20 @@ std::vector<size_t> StellariumIni::KeyLines(const std::wstring& section, const s
     return found;
 }
 
+std::vector<size_t> StellariumIni::TopLevelLines(const std::function<bool(const std::wstring&)>& named) const {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
+        if (lines_[i].kind == Kind::Key && named(lines_[i].name)) found.push_back(i);
+    return found;
+}
+
+void StellariumIni::RemoveLines(const std::vector<size_t>& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*it));
+        KeepApart(*it);
+    }
+}
+
 std::vector<StellariumIni::Entry> StellariumIni::Entries() const {
     std::vector<Entry> entries;
     // Above the first header a key stands alone, so a key "section/key" there is that section's.
@@ -175,16 +189,21 @@ bool StellariumIni::Write(const std::wstring& section, const std::wstring& key, 
 }
 
 bool StellariumIni::Remove(const std::wstring& section, const std::wstring& key) {
-    const std::vector<size_t> found = KeyLines(section, key);
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*it));
-        KeepApart(*it);
-    }
+    const std::wstring name = section + L"/" + key;
+    // The lines above the first header come before every line of a section: in file order still.
+    std::vector<size_t> found = TopLevelLines([&](const std::wstring& n) { return n == name; });
+    const std::vector<size_t> inSection = KeyLines(section, key);
+    found.insert(found.end(), inSection.begin(), inSection.end());
+    RemoveLines(found);
     return !found.empty();
 }
 
 bool StellariumIni::RemoveSection(const std::wstring& section) {
-    bool removed = false;
+    const std::wstring prefix = section + L"/";
+    const std::vector<size_t> topLevel =
+        TopLevelLines([&](const std::wstring& n) { return n.compare(0, prefix.size(), prefix) == 0; });
+    RemoveLines(topLevel);
+    bool removed = !topLevel.empty();
     for (size_t h = FirstHeader(section); h != std::string::npos; h = FirstHeader(section)) {
         size_t end = h + 1;
         while (end < lines_.size() && lines_[end].kind != Kind::Section) ++end;

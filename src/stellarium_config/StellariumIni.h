@@ -18,6 +18,7 @@
 // the file holds all of Stellarium's other settings, in UTF-8 and in Stellarium's own layout. The
 // bytes from a NUL on stay too, after everything an edit adds: Stellarium drops them itself when it
 // next rewrites the file, and until then they are there for whoever wants them back.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,11 @@ public:
     // name, '=' in the key), or when Stellarium would read the line as something else (the key
     // "[a" with the value "b]" is a section header to it).
     bool Write(const std::wstring& section, const std::wstring& key, const std::wstring& value);
-    // Removes every line of the key in the section; true when a line went.
+    // Removes every line of the key in the section and every "section/key" line of it above the
+    // first header, also one whose value Stellarium ignores; true when a line went.
     bool Remove(const std::wstring& section, const std::wstring& key);
-    // Removes every header of the section with the lines up to the next header; true when a line
-    // went.
+    // Removes every header of the section with the lines up to the next header, and every
+    // "section/..." line above the first header; true when a line went.
     bool RemoveSection(const std::wstring& section);
 
 private:
@@ -72,12 +74,17 @@ private:
     std::vector<Entry> Entries() const;
     // Indexes of the lines of the key in every part of the section, in file order.
     std::vector<size_t> KeyLines(const std::wstring& section, const std::wstring& key) const;
+    // Indexes of the key lines above the first header whose names pass `named`, also of those whose
+    // value Stellarium ignores.
+    std::vector<size_t> TopLevelLines(const std::function<bool(const std::wstring&)>& named) const;
     size_t FirstHeader(const std::wstring& section) const;
     void EndLastLine();
     // A new line, its end chosen so that it reads back as a line of its own.
     void InsertLine(size_t at, const std::string& text);
     // After a removal at `at`: an empty line there when the lines on either side would read back as one.
     void KeepApart(size_t at);
+    // Removes the lines at the indexes, given in file order, each with KeepApart.
+    void RemoveLines(const std::vector<size_t>& lines);
 
     std::string bom_;
     std::vector<Line> lines_;

@@ -185,6 +185,25 @@ TEST(StellariumIniEdit, WritesReachTheLineStellariumReadsAndNothingElse) {
         {"every part of a section goes",
          "[telescopes]\n1 = a\n\n[astro]\nx = 1\n\n[telescopes]\n2 = b\n[Telescopes]\n3 = c\n",
          removeSection(L"telescopes"), true, "[astro]\nx = 1\n\n[Telescopes]\n3 = c\n"},
+        // Above the first header Stellarium reads "section/key" as the section's key: those lines go too.
+        {"the key's section/key lines above the first header go, also one Stellarium ignores",
+         "# by hand\nshortcuts/actionAdd_Solar_Hour = 9\nShortcuts/actionAdd_Solar_Hour = 7\n"
+         "shortcuts/actionAdd_Solar_Hour =\nshortcuts/actionAdd_Solar_Hours = 6\nactionAdd_Solar_Hour  =  5\n"
+         "[video]\nshortcuts/actionAdd_Solar_Hour = 4\n[shortcuts]\nactionAdd_Solar_Hour = 8 # mine\nother  =  x\n",
+         remove(L"shortcuts", L"actionAdd_Solar_Hour"), true,
+         "# by hand\nShortcuts/actionAdd_Solar_Hour = 7\nshortcuts/actionAdd_Solar_Hours = 6\n"
+         "actionAdd_Solar_Hour  =  5\n[video]\nshortcuts/actionAdd_Solar_Hour = 4\n[shortcuts]\nother  =  x\n"},
+        {"only a section/key line above the first header",
+         "shortcuts/actionMove_Telescope_To_Selection_5 = Ctrl+5 F8\r\n[main]\r\nversion = 0.22.2\r\n",
+         remove(L"shortcuts", L"actionMove_Telescope_To_Selection_5"), true, "[main]\r\nversion = 0.22.2\r\n"},
+        {"the section's section/key lines above the first header go, also one Stellarium ignores",
+         "telescopes/1 = 0\ntelescopes/1_ocular_1 =\nTelescopes/2 = a\ntelescopesx/3 = b\nastro/telescopes/4 = c\n"
+         "1 = d\n\n[astro]\ntelescopes/5 = e\n[telescopes]\n6 = f\n",
+         removeSection(L"telescopes"), true,
+         "Telescopes/2 = a\ntelescopesx/3 = b\nastro/telescopes/4 = c\n1 = d\n\n[astro]\ntelescopes/5 = e\n"},
+        {"a file without headers: a section known only from section/key lines",
+         "telescopes/1 = 0\nshortcuts/actionAdd_Solar_Hour = 9\ntelescopes/1_ocular_1 = 2",
+         removeSection(L"telescopes"), true, "shortcuts/actionAdd_Solar_Hour = 9\n"},
     };
     for (const auto& c : cases) {
         bool result = !c.result;
@@ -213,6 +232,12 @@ TEST(StellariumIniEdit, MixedLineEndsKeepTheirLinesApart) {
          [](StellariumIni& ini) { return ini.Remove(L"shortcuts", L"b"); }, "[shortcuts]\ra = 1\r\r\n\n[video]\r"},
         {"removed section after a line ending in CR alone", "[main]\rx = 1\r[telescopes]\n1 = a\n\n[video]\r",
          [](StellariumIni& ini) { return ini.RemoveSection(L"telescopes"); }, "[main]\rx = 1\r[video]\r"},
+        {"a section's section/key line removed between a line ending in CR alone and an empty line",
+         "# by hand\rtelescopes/1 = a\n\n[video]\r",
+         [](StellariumIni& ini) { return ini.RemoveSection(L"telescopes"); }, "# by hand\r\r\n\n[video]\r"},
+        {"a key's section/key line removed between a line ending in CR alone and an empty line",
+         "# by hand\rshortcuts/b = 2\n\n[video]\r", [](StellariumIni& ini) { return ini.Remove(L"shortcuts", L"b"); },
+         "# by hand\r\r\n\n[video]\r"},
     };
     for (const auto& c : cases) {
         bool result = false;

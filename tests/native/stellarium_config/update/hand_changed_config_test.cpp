@@ -46,6 +46,12 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         {"the settings after a NUL byte, where Stellarium stops reading",
          kMain + std::string(16, '\0') + "[plugins_load_at_startup]\nTelescopeControl = true\n\n[shortcuts]\n"
                  "actionMove_Telescope_To_Selection_1 = Ctrl+1 Enter\n"},
+        // Above the first header Stellarium reads "section/key" as the section's key.
+        {"a legacy key as a section/key line above the first header", "telescopes/1 = 0\n" + kMain},
+        {"an alternate cancel key as a section/key line above the first header",
+         "shortcuts/actionMove_Telescope_To_Selection_5 = Ctrl+5 F8\n" + kMain},
+        {"a solar-hour key as a section/key line above the first header",
+         "shortcuts/actionAdd_Solar_Hour = 9\n" + kMain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +83,7 @@ TEST_F(UpdateTest, AHandChangedConfigIniIsUpdatedToWhatStellariumReads) {
         EXPECT_EQ(value, L"true");
         EXPECT_TRUE(config.Read(L"shortcuts", L"actionMove_Telescope_To_Selection_1", value));
         EXPECT_EQ(value, L"Ctrl+1 Enter");
+        EXPECT_FALSE(config.Holds(L"shortcuts", L"actionMove_Telescope_To_Selection_5")) << "no alternate cancel key";
         EXPECT_FALSE(config.Holds(L"shortcuts", L"actionAdd_Solar_Hour")) << "the default solar-hour keys";
         EXPECT_FALSE(config.HoldsAnyKey(L"telescopes"));
         EXPECT_EQ(form->Config.CheckStellariumINI(ConfigFile()), L"");
