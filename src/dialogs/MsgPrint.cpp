@@ -5,6 +5,7 @@
 
 #include "toolkit/ColourContrast.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FaultCleanup.h"
 #include "toolkit/Platform.h"
 
 namespace dialogs {
@@ -77,19 +78,27 @@ TMessagePrinter SetMessagePrinter(TMessagePrinter printer) {
 }
 
 void PrintMessage(tk::Form& owner, const tk::HtmlView& message, const std::wstring& documentName) {
-    if (!gPrinter) return;
+    const TMessagePrinter printer = gPrinter;
+    if (!printer.print) return;
+    // Printing has failed until the printer answers otherwise: a fault inside it, whose recovery
+    // leaves this frame without returning here, forgets the printer too.
+    bool failed = true;
+    tk::FaultCleanup forget([&] {
+        if (failed && printer.forgetPrinter) printer.forgetPrinter();
+    });
     std::wstring why;
     // An error raised inside the printing is one more way for it to fail: told as the others are,
     // so that the message dialog still closes after its Print.
     try {
-        why = gPrinter(owner, message, documentName);
+        why = printer.print(owner, message, documentName);
     } catch (const std::exception& e) {
         why = ExceptionMessage(e);
         if (why.empty()) why = ExceptionClassName(e);
     } catch (...) {
         why = L"an unknown error.";
     }
-    if (!why.empty())
+    failed = !why.empty();
+    if (failed)
         tk::GetPlatform().MessageDlg(L"Printing failed: " + why, tk::MsgDlgType::Error, tk::mbOK, tk::mbOK);
 }
 

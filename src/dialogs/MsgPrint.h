@@ -53,17 +53,25 @@ public:
 bool PrintHtml(const std::wstring& html, const tk::HtmlViewFont& font, const TRect& body,
                tk::HtmlMeasurer& measurer, PageSink& sink);
 
-// What the message dialog's Print button does: the printer set-up dialog, owned by the dialog's
-// window, then the message printed on the chosen printer as a document of the given name.
-// Answers "" when it printed or the user cancelled the set-up dialog, else why printing failed.
-using TMessagePrinter =
-    std::function<std::wstring(tk::Form& owner, const tk::HtmlView& message, const std::wstring& documentName)>;
-// Installs the printer (an empty one: Print prints nothing); returns the previous one.
+// What the message dialog's Print button prints with.
+struct TMessagePrinter {
+    // The printer set-up dialog, owned by the dialog's window, then the message printed on the
+    // chosen printer as a document of the given name. Answers "" when it printed or the user
+    // cancelled the set-up dialog, else why printing failed.
+    std::function<std::wstring(tk::Form& owner, const tk::HtmlView& message, const std::wstring& documentName)>
+        print;
+    // Drops the printer the set-up dialog keeps from its last run: its next run opens on the
+    // system's default printer.
+    std::function<void()> forgetPrinter;
+};
+// Installs the printer (one without print: Print prints nothing); returns the previous one.
 TMessagePrinter SetMessagePrinter(TMessagePrinter printer);
 
 // Prints the message with the installed printer. A failure, also an exception raised by the
 // printer, is told at once in the system's error box, "Printing failed: " and why (the
-// exception's message), and then the program goes on.
+// exception's message), and then the program goes on. A printer that failed in any way, also by
+// a fault the recovery takes past this call, is forgotten: it may be gone while the system still
+// lists it, and the next Print starts from the system's default printer.
 void PrintMessage(tk::Form& owner, const tk::HtmlView& message, const std::wstring& documentName);
 
 }  // namespace dialogs

@@ -95,9 +95,14 @@ std::wstring PrintOn(HDC dc, const std::wstring& printer, const tk::HtmlView& me
     return L"";
 }
 
+// One set-up dialog for the whole run: it opens with the printer and settings chosen last.
+tk::win::TPrinterSetupDialog& PrinterSetupDialog() {
+    static tk::win::TPrinterSetupDialog dialog;
+    return dialog;
+}
+
 std::wstring PrintMessageOnPrinter(tk::Form& owner, const tk::HtmlView& message, const std::wstring& documentName) {
-    // One set-up dialog for the whole run: it opens with the printer and settings chosen last.
-    static tk::win::TPrinterSetupDialog PrinterSetupDialog1;
+    tk::win::TPrinterSetupDialog& PrinterSetupDialog1 = PrinterSetupDialog();
     HWND window = tk::win::WindowHandle(owner);
     PrinterSetupDialog1.Owner = window;
     if (!AwDialogs::ExecuteCentered(PrinterSetupDialog1, window, false))
@@ -106,19 +111,15 @@ std::wstring PrintMessageOnPrinter(tk::Form& owner, const tk::HtmlView& message,
     tk::WaitCursor wait;
     const std::wstring printer = PrinterSetupDialog1.Device();
     HDC dc = PrinterSetupDialog1.CreatePrinterDC();
-    std::wstring failure = Quoted(printer) + L" could not be opened.";
-    if (dc) {
-        tk::FaultCleanup release([dc] { DeleteDC(dc); });
-        failure = PrintOn(dc, printer, message, documentName);
-    }
-    // A printer that failed may be gone while the system still lists it (Wine lists a removed CUPS
-    // queue until the program starts again): the next Print starts from the system's default.
-    if (!failure.empty()) PrinterSetupDialog1.Forget();
-    return failure;
+    if (!dc) return Quoted(printer) + L" could not be opened.";
+    tk::FaultCleanup release([dc] { DeleteDC(dc); });
+    return PrintOn(dc, printer, message, documentName);
 }
 
 }  // namespace
 
 void InstallMessagePrinter() {
-    dialogs::SetMessagePrinter(&PrintMessageOnPrinter);
+    // A printer that failed may be gone while the system still lists it (Wine lists a removed CUPS
+    // queue until the program starts again): PrintMessage has it forgotten.
+    dialogs::SetMessagePrinter({&PrintMessageOnPrinter, [] { PrinterSetupDialog().Forget(); }});
 }

@@ -12,6 +12,7 @@
 #include "support/FakeFormRunner.h"
 #include "support/FakeMsgDlg.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/FaultCleanup.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST_F(MsgDlg, Answers) {
 
 // Print runs the printer over the open dialog with its message and caption, sets no answer and closes
 // the dialog; a failure, also an error the printing raises, is told in the system's error box before
-// it closes.
+// it closes, and the printer that failed is forgotten.
 TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
     struct Printed {
         const tk::Form* owner;
@@ -231,14 +232,16 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
     std::vector<Printed> printed;
     std::wstring failure, raised;
     bool timeOutMeanwhile = false;
+    int forgotten = 0;
     TfrmJlMsgHTML* dialog = nullptr;
-    const support::ScopedMessagePrinter printer{
+    const support::ScopedMessagePrinter printer{{
         [&](tk::Form& owner, const tk::HtmlView& message, const std::wstring& name) {
             printed.push_back({&owner, message.Html(), name, owner.Visible()});
             if (timeOutMeanwhile) static_cast<TfrmJlMsgHTML&>(owner).Timer1.Tick();
             if (!raised.empty()) throw EInvalidOperation(raised);
             return failure;
-        }};
+        },
+        [&] { ++forgotten; }}};
     const auto pressPrint = [&](TfrmJlMsgHTML& f) {
         dialog = &f;
         f.btnPrint.Click();
@@ -249,13 +252,14 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
         bool timeOut;
         int answer;
         std::vector<std::wstring> errorBoxes;
+        bool forgets;
     } cases[] = {
-        {"printed", L"", L"", false, 0, {}},
+        {"printed, or the set-up dialog cancelled", L"", L"", false, 0, {}, false},
         {"refused", L"the printer \"Office\" refused the job.", L"", false, 0,
-         {L"Printing failed: the printer \"Office\" refused the job."}},
+         {L"Printing failed: the printer \"Office\" refused the job."}, true},
         {"an error raised inside the printing", L"", L"Printer selected is not valid", false, 0,
-         {L"Printing failed: Printer selected is not valid"}},
-        {"the time-out fired meanwhile", L"", L"", true, dlBUTTON_OK, {}},
+         {L"Printing failed: Printer selected is not valid"}, true},
+        {"the time-out fired meanwhile", L"", L"", true, dlBUTTON_OK, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,6 +268,7 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
         failure = c.failure;
         raised = c.raised;
         timeOutMeanwhile = c.timeOut;
+        forgotten = 0;
         EXPECT_EQ(Show(dlBUTTON_OK | dlSHOW_PRINT_ICON, 500, dlBUTTON_OK, pressPrint), c.answer);
         EXPECT_TRUE(layer.runner.closed);
         ASSERT_EQ(printed.size(), 1u);
@@ -277,7 +282,29 @@ TEST_F(MsgDlg, PrintPrintsTheMessageThenCloses) {
             errorBoxes.push_back(d.text);
         }
         EXPECT_EQ(errorBoxes, c.errorBoxes);
+        EXPECT_EQ(forgotten, c.forgets ? 1 : 0) << "times the printer was forgotten";
     }
+}
+
+// A fault inside the printing never returns to PrintMessage: the recovery takes it to the guard of
+// Print's click, running on its way the clean-ups pending above that guard. The printer is
+// forgotten among them, once.
+TEST_F(MsgDlg, AFaultInsideThePrintingForgetsThePrinter) {
+    int forgotten = 0, forgottenByTheRecovery = -1;
+    const tk::FaultCleanup* guard = nullptr;
+    const support::ScopedMessagePrinter printer{{
+        [&](tk::Form&, const tk::HtmlView&, const std::wstring&) {
+            tk::RunFaultCleanupsAbove(guard);
+            forgottenByTheRecovery = forgotten;
+            return std::wstring();
+        },
+        [&] { ++forgotten; }}};
+    Show(dlBUTTON_OK | dlSHOW_PRINT_ICON, 500, dlBUTTON_OK, [&](TfrmJlMsgHTML& f) {
+        guard = tk::InnermostFaultCleanup();
+        f.btnPrint.Click();
+    });
+    EXPECT_EQ(forgottenByTheRecovery, 1) << "the recovery does not forget the printer";
+    EXPECT_EQ(forgotten, 1);
 }
 
 TEST_F(MsgDlg, TimerFiresOnlyOnce) {
