@@ -1,6 +1,7 @@
 // Colour schemes, the contrast colour, the message font tag and the text weight.
 #include "MainFormFixture.h"
 #include "app/Main.h"
+#include "dialogs/DialogColours.h"
 #include "toolkit/Exceptions.h"
 
 namespace mainform_test {
