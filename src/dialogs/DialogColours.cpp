@@ -16,8 +16,9 @@ std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor) {
     // A system colour cannot be named in HTML: such text shows white, as it always has.
     TColor text = pColor < 0 ? clWhite : pColor & 0xFFFFFF;
     // Text that does not stand out from the background (yellow on white, blue on black) would be
-    // all but invisible: the background's contrast colour shows instead.
-    if (pBackgroundColor >= 0 && !tk::ReadableOn(text, pBackgroundColor)) text = InvertColor(pBackgroundColor);
+    // all but invisible. InvertColor's sum of channels is no measure of that: on lime it gives
+    // white, which does not read either.
+    if (pBackgroundColor >= 0 && !tk::ReadableOn(text, pBackgroundColor)) text = tk::BlackOrWhiteOn(pBackgroundColor);
     if (text == clBlack) return L"<font color=black>";
     if (text == clRed) return L"<font color=red>";
     if (text == clWhite) return L"<font color=white>";

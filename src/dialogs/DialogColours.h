@@ -10,8 +10,8 @@
 TColor InvertColor(TColor Color);
 // The opening font tag of an HTML text for a text colour shown on the given background: black,
 // red and white by name, any other colour as "#RRGGBB"; a colour with less contrast to the
-// background than readable text needs (tk::ReadableOn) gives way to the background's contrast
-// colour (InvertColor).
+// background than readable text needs (tk::ReadableOn) gives way to black or white, whichever
+// reads better on it (tk::BlackOrWhiteOn).
 std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor);
 
 namespace dialogs {
