@@ -1,14 +1,12 @@
 // The main window's colours and text weight: the colour schemes of the Options menu, the
-// custom colours, "Use Bright Bold Text", and the HTML font tag that contrasts with a colour.
-#include <cwchar>
+// custom colours and "Use Bright Bold Text".
 #include <initializer_list>
 #include <vector>
 
 #include "app/Main.h"
 #include "common/Datamodule.h"
 #include "common/MainHooks.h"
-#include "toolkit/ColourContrast.h"
-#include "toolkit/Exceptions.h"
+#include "dialogs/DialogColours.h"
 
 namespace {
 
@@ -51,26 +49,6 @@ void FollowStellariumConfigFont(TformMain& f) {
 }
 
 }  // namespace
-
-TColor InvertColor(TColor Color) {
-    if (Color < 0) throw ERangeError(L"Range check error");
-    const int sum = (Color & 0xFF) + ((Color >> 8) & 0xFF) + ((Color >> 16) & 0xFF);
-    return sum <= 384 ? clWhite : clBlack;
-}
-
-std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor) {
-    // A system colour cannot be named in HTML: such text shows white, as it always has.
-    TColor text = pColor < 0 ? clWhite : pColor & 0xFFFFFF;
-    // Text that does not stand out from the background (yellow on white, blue on black) would be
-    // all but invisible: the background's contrast colour shows instead.
-    if (pBackgroundColor >= 0 && !tk::ReadableOn(text, pBackgroundColor)) text = InvertColor(pBackgroundColor);
-    if (text == clBlack) return L"<font color=black>";
-    if (text == clRed) return L"<font color=red>";
-    if (text == clWhite) return L"<font color=white>";
-    wchar_t hex[8];
-    std::swprintf(hex, 8, L"#%02X%02X%02X", text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF);
-    return L"<font color=" + std::wstring(hex) + L">";
-}
 
 // ---- colours and text weight -------------------------------------------------------------------
 

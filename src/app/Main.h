@@ -140,15 +140,8 @@ extern TformMain* formMain;
 
 // The text at the head of the general status line naming this build, from the product version.
 std::wstring BuildTag(const std::wstring& productVersion);
-// White when red + green + blue <= 384, else black; a negative (system) colour raises ERangeError.
-TColor InvertColor(TColor Color);
 // Seconds of the poll dialog as a timer interval, to the nearest millisecond.
 int PollIntervalMilliseconds(long double seconds);
-// The opening font tag of the messages for a text colour shown on the given background: black,
-// red and white by name, any other colour as "#RRGGBB"; a colour with less contrast to the
-// background than readable text needs (tk::ReadableOn) gives way to the background's contrast
-// colour (InvertColor).
-std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor);
 
 // ---- settings file names (app/SettingsFile.cpp) ----
 // The program's own files in Stellarium's user-data folder (uPathStellariumConfig); each is

@@ -7,6 +7,7 @@
 #include <functional>
 #include <variant>
 
+#include "dialogs/DialogColours.h"
 #include "stellarium_process/ProcessRules.h"
 #include "toolkit/FileSys.h"
 #include "toolkit/Platform.h"

@@ -1,6 +1,31 @@
 #include "dialogs/DialogColours.h"
 
+#include <cwchar>
+
 #include "common/Datamodule.h"
+#include "toolkit/ColourContrast.h"
+#include "toolkit/Exceptions.h"
+
+TColor InvertColor(TColor Color) {
+    if (Color < 0) throw ERangeError(L"Range check error");
+    const int sum = (Color & 0xFF) + ((Color >> 8) & 0xFF) + ((Color >> 16) & 0xFF);
+    return sum <= 384 ? clWhite : clBlack;
+}
+
+std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor) {
+    // A system colour cannot be named in HTML: such text shows white, as it always has.
+    TColor text = pColor < 0 ? clWhite : pColor & 0xFFFFFF;
+    // Text that does not stand out from the background (yellow on white, blue on black) would be
+    // all but invisible. InvertColor's sum of channels is no measure of that: on lime it gives
+    // white, which does not read either.
+    if (pBackgroundColor >= 0 && !tk::ReadableOn(text, pBackgroundColor)) text = tk::BlackOrWhiteOn(pBackgroundColor);
+    if (text == clBlack) return L"<font color=black>";
+    if (text == clRed) return L"<font color=red>";
+    if (text == clWhite) return L"<font color=white>";
+    wchar_t hex[8];
+    std::swprintf(hex, 8, L"#%02X%02X%02X", text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF);
+    return L"<font color=" + std::wstring(hex) + L">";
+}
 
 namespace dialogs {
 
@@ -43,6 +68,15 @@ void SetGradientButtonColours(tk::GradientButton& b, TColor frm, TColor secondar
 void SetCustomColours(tk::Control& c) {
     c.SetColor(Globals.uCustomBackgroundColour);
     c.SetFontColor(Globals.uCustomFontColour);
+}
+
+void LoadHelpPane(tk::HtmlView& pane, const std::wstring& text) {
+    // The pane stays in the panel colour (black) whatever the scheme, while the messages' tag
+    // (uHTMLfontColour) is chosen for the window's background: on a light one it may be black.
+    pane.LoadFromString(SetHTMLFontColourStr(Globals.uCurrentFontColour, Globals.uCurrentPanelColour) + text +
+                        L"</font>");
+    pane.defaultBackground = Globals.uCurrentPanelColour;
+    pane.SetColor(Globals.uCurrentPanelColour);
 }
 
 }  // namespace dialogs

@@ -1,7 +1,18 @@
 #pragma once
-// The colours the program's small setup dialogs give their buttons and entry fields.
+// The colours the program's small setup dialogs give their buttons, entry fields and help panes,
+// and the font tag that HTML texts (the messages, the help panes) open with.
+#include <string>
+
 #include "toolkit/Controls.h"
 #include "toolkit/Types.h"
+
+// White when red + green + blue <= 384, else black; a negative (system) colour raises ERangeError.
+TColor InvertColor(TColor Color);
+// The opening font tag of an HTML text for a text colour shown on the given background: black,
+// red and white by name, any other colour as "#RRGGBB"; a colour with less contrast to the
+// background than readable text needs (tk::ReadableOn) gives way to black or white, whichever
+// reads better on it (tk::BlackOrWhiteOn).
+std::wstring SetHTMLFontColourStr(TColor pColor, TColor pBackgroundColor);
 
 namespace dialogs {
 
@@ -14,5 +25,8 @@ void SetGradientButtonBorders(tk::GradientButton& b);
 void SetGradientButtonColours(tk::GradientButton& b, TColor frm, TColor secondary);
 // The custom scheme's colours, which entry fields keep whichever scheme is in use.
 void SetCustomColours(tk::Control& c);
+// Loads a setup window's help text into its pane in the panel colour's background, opened with
+// the font tag of the current text colour on that background (not on the window's).
+void LoadHelpPane(tk::HtmlView& pane, const std::wstring& text);
 
 }  // namespace dialogs

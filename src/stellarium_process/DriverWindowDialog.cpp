@@ -67,11 +67,9 @@ TfrmMinimizeDriverWindowSetup::TfrmMinimizeDriverWindowSetup() : tk::Form(L"frmM
 }
 
 void TfrmMinimizeDriverWindowSetup::FormShow() {
-    HtmlViewer1.LoadFromString(Globals.uHTMLfontColour + kHelpText + L"</font>");
+    dialogs::LoadHelpPane(HtmlViewer1, kHelpText);
 
     SetColor(Globals.uCurrentBackgroundColour);
-    HtmlViewer1.defaultBackground = Globals.uCurrentPanelColour;
-    HtmlViewer1.SetColor(Globals.uCurrentPanelColour);
     for (tk::GradientButton* b : {&btnTestMinimize, &btnTestShow, &btnClose})
         dialogs::SetFlatButtonColours(*b, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
     // The word fields keep the custom scheme's colours whichever scheme is in use.

@@ -118,11 +118,9 @@ TfrmSetupCustomStellariumWindow::TfrmSetupCustomStellariumWindow() : tk::Form(L"
 }
 
 void TfrmSetupCustomStellariumWindow::FormShow() {
-    HtmlViewer1.LoadFromString(Globals.uHTMLfontColour + kHelpText + L"</font>");
+    dialogs::LoadHelpPane(HtmlViewer1, kHelpText);
 
     SetColor(Globals.uCurrentBackgroundColour);
-    HtmlViewer1.defaultBackground = Globals.uCurrentPanelColour;
-    HtmlViewer1.SetColor(Globals.uCurrentPanelColour);
     for (tk::GradientButton* b : {&btnCancel, &btnSave})
         dialogs::SetFlatButtonColours(*b, Globals.uCurrentBackgroundColour, Globals.uCurrentFontColour);
     for (tk::Control* c : std::initializer_list<tk::Control*>{

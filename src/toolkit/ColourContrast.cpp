@@ -24,4 +24,8 @@ double ContrastRatio(TColor a, TColor b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+TColor BlackOrWhiteOn(TColor background) {
+    return ContrastRatio(clBlack, background) > ContrastRatio(clWhite, background) ? clBlack : clWhite;
+}
+
 }  // namespace tk

@@ -16,4 +16,7 @@ inline bool ReadableOn(TColor text, TColor background) {
     return ContrastRatio(text, background) >= kReadableContrast;
 }
 
+// Black or white, whichever contrasts more with the background: at least 4.5 to 1 on any colour.
+TColor BlackOrWhiteOn(TColor background);
+
 }  // namespace tk

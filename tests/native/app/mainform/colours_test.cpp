@@ -1,6 +1,8 @@
 // Colour schemes, the contrast colour, the message font tag and the text weight.
 #include "MainFormFixture.h"
 #include "app/Main.h"
+#include "dialogs/DialogColours.h"
+#include "toolkit/ColourContrast.h"
 #include "toolkit/Exceptions.h"
 
 namespace mainform_test {
@@ -23,8 +25,8 @@ TEST(InvertColor, WhiteUpToASumOf384ThenBlack) {
 }
 
 // The tag names black, red and white as before and any other colour by its value; a colour with
-// less than 3:1 contrast of luminance to the message's background gives way to the background's
-// contrast colour.
+// less than 3:1 contrast of luminance to the message's background gives way to black or white,
+// whichever reads better on it.
 TEST(SetHTMLFontColourStr, ReadableOnTheMessagesBackground) {
     struct Case {
         TColor font, background;
@@ -54,12 +56,36 @@ TEST(SetHTMLFontColourStr, ReadableOnTheMessagesBackground) {
         {clBlack, clBlack, L"<font color=white>"},
         {0x202020, 1, L"<font color=white>"},
         {clRed, clBlue, L"<font color=white>"},          // 2.1 to 1
+        // Backgrounds whose sum of channels calls for white, on which white does not read either.
+        {0x00FFFF, 0x00FF00, L"<font color=black>"},     // yellow on lime: white would be 1.4 to 1
+        {clWhite, 0x00C000, L"<font color=black>"},      // white on green: 2.5 to 1
+        {clWhite, 0x0080FF, L"<font color=black>"},      // white on orange: 2.5 to 1
+        {0x00A000, 0x00B0B0, L"<font color=black>"},     // green on olive: white would be 2.3 to 1
         {clWindowText, 1, L"<font color=white>"},        // a system colour shows white, as ever
         {clWindowText, clWhite, L"<font color=black>"},
         {clBlue, clBtnFace, L"<font color=#0000FF>"},    // a system background is not compared
     };
     for (const Case& c : cases)
         EXPECT_EQ(SetHTMLFontColourStr(c.font, c.background), c.tag) << std::hex << c.font << " on " << c.background;
+}
+
+// Whatever the background, the colour that replaces text that does not read on it does read:
+// black or white, whichever contrasts more, never under 4.5 to 1.
+TEST(SetHTMLFontColourStr, TheReplacementReadsOnEveryBackground) {
+    int unreadable = 0;
+    TColor first = -1;
+    for (int r = 0; r < 256; r += 15)
+        for (int g = 0; g < 256; g += 15)
+            for (int b = 0; b < 256; b += 15) {
+                const TColor background = r | g << 8 | b << 16;
+                // Text in the background's own colour never reads on it.
+                const std::wstring tag = SetHTMLFontColourStr(background, background);
+                ASSERT_TRUE(tag == L"<font color=black>" || tag == L"<font color=white>")
+                    << std::hex << background;
+                const TColor shown = tag == L"<font color=black>" ? clBlack : clWhite;
+                if (tk::ContrastRatio(shown, background) < 4.5 && unreadable++ == 0) first = background;
+            }
+    EXPECT_EQ(unreadable, 0) << "replacements that do not read, the first on " << std::hex << first;
 }
 
 // A custom scheme of blue text on white: the messages show the text in blue, not white on white.
