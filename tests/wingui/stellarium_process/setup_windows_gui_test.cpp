@@ -47,7 +47,7 @@ PaneLook Look(HWND pane) {
 class SetupWindowsColours : public mainwindowtest::MainWindowFixture {};
 
 TEST_F(SetupWindowsColours, HelpTextStandsOutFromItsBlackPaneInEveryScheme) {
-    StartWith(e2e::WorkingStateSettings());
+    StartWith(e2e::WorkingStateSettings(e2e::kOfflinePorts));
     const struct {
         const char* name;
         tk::MenuItem& item;
