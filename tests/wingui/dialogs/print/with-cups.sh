@@ -48,6 +48,9 @@ shift 2
 build="${CORVANE_BUILD_DIR:?CORVANE_BUILD_DIR names the build folder}"
 queue=CorvanePrinter
 
+# lpadmin is in /usr/sbin, which an ordinary user's PATH leaves out; the tests run it too.
+case ":$PATH:" in *:/usr/sbin:*) ;; *) export PATH="$PATH:/usr/sbin" ;; esac
+
 # What a case cannot run without, and the package that has it.
 missing=()
 for need in /usr/sbin/cupsd:cups-daemon lpadmin:cups-client lpstat:cups-client ipptool:cups-ipp-utils \
