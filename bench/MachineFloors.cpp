@@ -48,7 +48,7 @@ bool ReadStat(const std::wstring& path, unsigned long long& cpu, unsigned long l
 }  // namespace
 
 LoopbackFloor MeasureLoopback(int rounds) {
-    StartWinsock();
+    support::StartWinsockOnce();
     LoopbackFloor floor;
     SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in a{};

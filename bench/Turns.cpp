@@ -105,7 +105,7 @@ public:
 private:
     // A port free on all interfaces now, for the floor to listen on.
     static int FreePort() {
-        StartWinsock();
+        support::StartWinsockOnce();
         SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         sockaddr_in a{};
         a.sin_family = AF_INET;

@@ -33,19 +33,23 @@ wine_session_start() {
 }
 
 # What a killed session of this build left running: its Wine server (the prefix's alone, and its
-# folder), its Xvfb (with the lock file a killed Xvfb cannot remove) and the print tests' scheduler.
+# folder), its Xvfb (with the socket file a killed Xvfb cannot remove) and the print tests' scheduler.
 wine_session_end_leftovers() {
   local win="$1" pid display
   if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1 || true; fi
   wine_session_remove_server_folder
   if [ -f "$win/session-xvfb" ] && read -r pid display <"$win/session-xvfb"; then
-    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "^Xvfb $display "; then
+    local n="${display#:}"
+    # Its own Xvfb: an Xvfb process working in this build's folder (start_xvfb starts it there).
+    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "^Xvfb " &&
+       [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$(cd "$win" && pwd -P)" ]; then
       kill "$pid" 2>/dev/null
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
-    local n="${display#:}"
-    if ! kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
-      rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+    # A display's socket file that no server listens on any more (its server was killed).
+    if ! kill -0 "$pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ] && [ -O "/tmp/.X11-unix/X$n" ] &&
+       ! grep -q " @/tmp/.X11-unix/X$n\$" /proc/net/unix; then
+      rm -f "/tmp/.X11-unix/X$n"
     fi
   fi
   rm -f "$win/session-xvfb"

@@ -5,11 +5,12 @@ start_xvfb() {
   local folder="$1" file number=""
   # Xvfb takes the first free display itself (-displayfd) and writes its number once it accepts
   # connections, so runs that start at the same moment never share one and a display is never
-  # named before its server is up. The number comes through a file in the caller's folder.
+  # named before its server is up. The number comes through a file in the caller's folder, which
+  # is also the server's working folder: that tells a run's own Xvfb from any other.
   file="$folder/xvfb-display"
   mkdir -p "$folder"
   : >"$file"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$file" </dev/null >/dev/null 2>&1 &
+  (cd "$folder" && exec Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$file" </dev/null >/dev/null 2>&1) &
   XVFB_PID=$!
   for _ in $(seq 1 200); do
     read -r number <"$file" || true

@@ -346,13 +346,23 @@ using support::ProgramPorts;
 // For a window built in the test process, whose sockets never touch the network: any ports do.
 constexpr ProgramPorts kOfflinePorts{10000, 10002, 10003};
 
+// The settings file's lines of the three ports, slew first, each with its line end.
+inline std::vector<std::string> PortSettingLines(const ProgramPorts& ports) {
+    return {"PortNumberSlew=" + std::to_string(ports.slew) + "\r\n",
+            "PortNumberSync=" + std::to_string(ports.sync) + "\r\n",
+            "PortNumberCancel=" + std::to_string(ports.cancel) + "\r\n"};
+}
+
+inline std::string PortSettings(const ProgramPorts& ports) {
+    std::string all;
+    for (const std::string& line : PortSettingLines(ports)) all += line;
+    return all;
+}
+
 // Settings that start the program straight into its working state (conditions acknowledged for
 // this version, no start-up diagnostic) on the given ports.
 inline std::string WorkingStateSettings(const ProgramPorts& ports) {
-    return "[Stellarium Ports and Keys]\r\n"
-           "PortNumberSlew=" + std::to_string(ports.slew) + "\r\n"
-           "PortNumberSync=" + std::to_string(ports.sync) + "\r\n"
-           "PortNumberCancel=" + std::to_string(ports.cancel) + "\r\n"
+    return "[Stellarium Ports and Keys]\r\n" + PortSettings(ports) +
            "SlewPrimaryKey_Number=8\r\n"
            "SyncPrimaryKey_Number=3\r\n"
            "CancelPrimaryKey_Number=5\r\n"
@@ -551,10 +561,6 @@ inline bool CallArguments(const SimLogLine& line, const std::string& method, dou
 
 // ---- Stellarium's side of the telescope protocol -------------------------------------------
 
-inline void StartWinsock() {
-    support::StartWinsockOnce();
-}
-
 // True when nothing listens on any of these ports (as the program listens: on all interfaces).
 inline bool PortsFree(const std::vector<int>& ports) {
     return std::all_of(ports.begin(), ports.end(), support::PortFree);
@@ -605,7 +611,7 @@ struct Report {
 // reports that come back, each stamped on arrival.
 class StellariumClient {
 public:
-    StellariumClient() { StartWinsock(); }
+    StellariumClient() { support::StartWinsockOnce(); }
     StellariumClient(const StellariumClient&) = delete;
     StellariumClient& operator=(const StellariumClient&) = delete;
     ~StellariumClient() { Close(); }

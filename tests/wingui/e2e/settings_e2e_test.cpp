@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CorvaneRun.h"
 
@@ -34,11 +35,8 @@ protected:
 TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose) {
     ASSERT_TRUE(ports_.ClaimAny()) << "no three free ports for the program";
     const ProgramPorts ports = ports_.Ports();
-    const std::string slew = "PortNumberSlew=" + std::to_string(ports.slew) + "\r\n",
-                      sync = "PortNumberSync=" + std::to_string(ports.sync) + "\r\n",
-                      cancel = "PortNumberCancel=" + std::to_string(ports.cancel) + "\r\n";
     stellariumFolder_.Prepare(
-        "[Stellarium Ports and Keys]\r\n" + slew + sync + cancel +
+        "[Stellarium Ports and Keys]\r\n" + PortSettings(ports) +
         "AddedByHand=1\r\n"
         "[Menu ON-OFF Items]\r\n"
         "DisableInitialDiagnostics_Checked=1\r\n"
@@ -71,10 +69,12 @@ TEST_F(CorvaneSettingsEndToEnd, StoredPortsAndTextsAreUsedAndStoredAgainAtClose)
     ASSERT_EQ(WaitForSingleObject(program_.Handle(), 20000), WAIT_OBJECT_0) << "the program did not end";
 
     const std::string ini = ReadWholeFile(iniName_);
-    for (const std::string& line :
-         {std::string("[Stellarium Ports and Keys]\r\nInfo=Value 1 means yes or true, Value 0 means no or false\r\n"),
-          slew, sync, cancel, std::string("HostAddress=127.0.0.1\r\n"), std::string("TelescopeLabel=Refractor\r\n"),
-          std::string("[Message Dialog Timeout]\r\nTimer_Interval=3\r\n")})
+    std::vector<std::string> lines = PortSettingLines(ports);
+    lines.insert(lines.end(),
+                 {"[Stellarium Ports and Keys]\r\nInfo=Value 1 means yes or true, Value 0 means no or false\r\n",
+                  "HostAddress=127.0.0.1\r\n", "TelescopeLabel=Refractor\r\n",
+                  "[Message Dialog Timeout]\r\nTimer_Interval=3\r\n"});
+    for (const std::string& line : lines)
         EXPECT_NE(ini.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << ini;
     EXPECT_EQ(ini.find("AddedByHand"), std::string::npos) << "the file is written whole";
 }

@@ -65,10 +65,8 @@ protected:
                                    "UseCancelPrimaryKey_Checked=1\r\n"
                                    "UseSlewAltKey_Checked=0\r\n"
                                    "UseSyncAltKey_Checked=0\r\n"
-                                   "UseCancelAltKey_Checked=0\r\n"
-                                   "PortNumberSlew=" + std::to_string(ports.slew) + "\r\n"
-                                   "PortNumberSync=" + std::to_string(ports.sync) + "\r\n"
-                                   "PortNumberCancel=" + std::to_string(ports.cancel) + "\r\n"
+                                   "UseCancelAltKey_Checked=0\r\n" +
+                                   PortSettings(ports) +
                                    "SlewPrimaryKey_Number=" + std::to_string(kSlewKey) + "\r\n"
                                    "SyncPrimaryKey_Number=" + std::to_string(kSyncKey) + "\r\n"
                                    "CancelPrimaryKey_Number=" + std::to_string(kCancelKey) + "\r\n"
